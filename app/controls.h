@@ -1,0 +1,27 @@
+// Small factories for the plain controls every window places at fixed positions.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace controls {
+
+// A label at a fixed place, text at its top left, with a font of the given pixel height.
+// An invalid colour keeps the palette's text colour.
+QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int fontPixels,
+              const QColor& color = QColor());
+
+// A sunken frame that only draws; it takes no input and stays beneath the controls it frames.
+QFrame* Bevel(QWidget* parent, const QRect& geometry);
+
+// A push button showing the start glyph to the left of its caption (the glyph's right frame when
+// the button is disabled).
+QPushButton* StartButton(QWidget* parent, const QString& caption, const QRect& geometry);
+
+}  // namespace controls

@@ -1,0 +1,73 @@
+#include "style.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace style {
+
+void SetupApplication(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(app.style()->standardPalette());
+    // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
+    // usually a fixed-pitch face, which spreads the kana far apart.
+    QFont::insertSubstitutions(kFontFamily,
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("Noto Sans CJK JP")});
+    app.setFont(Font(12));
+}
+
+QFont Font(int pixelHeight) {
+    QFont font(kFontFamily);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void SetFont(QWidget* widget, int pixelHeight) {
+    widget->setFont(Font(pixelHeight));
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowTitle(caption);
+    window->setFixedSize(clientWidth, clientHeight);
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+    window->setFont(Font(12));
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+QString TitleFromProgramPath(const QString& programPath) {
+    const QString stem = QFileInfo(programPath).fileName().section(QLatin1Char('.'), 0, 0);
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString ApplicationTitle() {
+    return TitleFromProgramPath(QCoreApplication::applicationFilePath());
+}
+
+}  // namespace style

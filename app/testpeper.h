@@ -1,0 +1,12 @@
+// The test sheet window: twenty sums on a white sheet, scored on request.
+#pragma once
+
+#include <QWidget>
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm3(QWidget* parent = nullptr);
+};
+
+extern TForm3* Form3;

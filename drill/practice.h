@@ -1,0 +1,70 @@
+// The rules of a practice round: ten right answers, one problem at a time.
+//
+// A repeat round asks first + second = ?, with both numbers drawn at the current level.
+// A combination round asks first + ? = target, for a target of 3 to 10.
+//
+// Contract:
+//   - The caller reseeds the random source before StartRepeat / StartCombination; the first
+//     problem is drawn without the redraw rule.
+//   - Check() is run on every key release in the answer box. It returns Empty for an empty text
+//     (nothing is converted), throws ConvertError for a text that does not convert (the round is
+//     unchanged), returns Wrong when the value differs from the expected one (the round is
+//     unchanged), and otherwise draws the next problem, advances progress and returns Right, or
+//     Complete when that was the tenth right answer.
+//   - Check() on a complete round changes nothing and returns Complete.
+//   - NextSumProblem() reseeds from the clock, draws a candidate for the second number, then the
+//     first number with its redraws, then redraws the second; NextPartnerProblem() draws on
+//     without reseeding. A redraw avoids the number that stands in the same place now.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace drill {
+
+enum class PracticeKind { Repeat, Combination };
+
+enum class CheckOutcome { Empty, Wrong, Right, Complete };
+
+class PracticeRound {
+  public:
+    static constexpr std::int32_t kLength = 10;
+
+    void StartRepeat(std::int32_t level);
+    void StartCombination(std::int32_t rensyuIndex);
+
+    CheckOutcome Check(std::string_view answer, std::int32_t level);
+
+    void NextSumProblem(std::int32_t level);
+    void NextPartnerProblem();
+
+    // Ends the round: no numbers stand on screen and progress returns to 0.
+    void Reset();
+
+    PracticeKind kind() const { return kind_; }
+    std::int32_t first() const { return first_; }
+    std::int32_t second() const { return second_; }
+    std::int32_t target() const { return target_; }
+    std::int32_t progress() const { return progress_; }
+    bool complete() const { return progress_ >= kLength; }
+    // The value a right answer must have: first + second, or target - first.
+    std::int32_t expected() const;
+
+  private:
+    PracticeKind kind_ = PracticeKind::Repeat;
+    std::int32_t first_ = 0;
+    std::int32_t second_ = 0;
+    std::int32_t target_ = 0;
+    std::int32_t progress_ = 0;
+};
+
+// The rank a round earns by the seconds it took. place is 1 (fastest) to 10, or 0 when the round
+// took 100 seconds or more; awards is the number of award pictures shown, 11 - place (0 for none).
+struct Rank {
+    int place = 0;
+    int awards = 0;
+};
+
+Rank RankFor(std::int32_t elapsedSeconds);
+
+}  // namespace drill

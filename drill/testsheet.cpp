@@ -1,0 +1,31 @@
+#include "testsheet.h"
+
+#include "intconv.h"
+#include "levels.h"
+#include "random.h"
+
+namespace drill {
+
+void TestSheet::Fill(std::int32_t level) {
+    ReseedFromClock();
+    for (SheetRow& row : rows_) {
+        row.first = OperandDraw(level);
+        row.second = OperandDraw(level);
+    }
+}
+
+SheetScore TestSheet::Score(const std::array<std::string, kRows>& answers) const {
+    SheetScore result;
+    for (int i = 0; i < kRows; ++i) {
+        const auto value = TryStrToInt(answers[i]);
+        if (value && *value == rows_[i].first + rows_[i].second) {
+            result.right[i] = true;
+            ++result.count;
+        }
+    }
+    // count * 100 / 20 is always a whole number, so the rounding is exact.
+    result.score = (result.count * 100 + 10) / 20;
+    return result;
+}
+
+}  // namespace drill

@@ -1,0 +1,273 @@
+// The main window driven through its real widgets.
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "guitest.h"
+#include "mainform.h"
+#include "radiogroup.h"
+#include "rensyudisp.h"
+#include "testpeper.h"
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+  private:
+    void closeExercises() {
+        RensyuForm->close();
+        Form3->close();
+        QApplication::processEvents();
+    }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpProgram();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QApplication::setActiveWindow(MainForm);
+    }
+
+    void init() {
+        closeExercises();
+        if (!MainForm->isVisible()) {
+            MainForm->show();
+        }
+        QApplication::setActiveWindow(MainForm);
+        MainForm->rgNani->setItemIndex(0);
+        MainForm->rgRensyu->setItemIndex(0);
+        MainForm->rgsentaku->setItemIndex(0);
+        MainForm->StartButton->setFocus();
+    }
+
+    void windowProperties() {
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("MainForm"));
+        QCOMPARE(MainForm->size(), QSize(742, 515));
+        QCOMPARE(MainForm->minimumSize(), MainForm->maximumSize());
+        const Qt::WindowFlags flags = MainForm->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(MainForm->font().pixelSize(), 12);
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        QVERIFY(!MainForm->windowIcon().isNull());
+    }
+
+    // Catches the fault of falling back to fontconfig's default Japanese face, which is
+    // fixed-pitch and spreads the kana apart.
+    void baseFontIsAProportionalJapaneseGothic() {
+        const QFontInfo info(MainForm->Label1->font());
+        QVERIFY2(info.family().contains(QStringLiteral("PGothic")) ||
+                     info.family().contains(QStringLiteral("Noto Sans CJK")),
+                 qPrintable(info.family()));
+        QVERIFY(!info.fixedPitch());
+    }
+
+    void layout_data() {
+        QTest::addColumn<QWidget*>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<QColor>("color");
+        auto* f = MainForm;
+        const QColor none;
+        QTest::newRow("Label1") << (QWidget*)f->Label1 << QRect(159, 24, 375, 48)
+                                << QStringLiteral("ふわりこ計算練習") << 48 << style::kBlue;
+        QTest::newRow("Label4") << (QWidget*)f->Label4 << QRect(114, 96, 162, 19)
+                                << QStringLiteral("くみあわせ基本練習") << 19 << style::kGreen;
+        QTest::newRow("Bevel2") << (QWidget*)f->Bevel2 << QRect(135, 104, 473, 153) << QString()
+                                << 12 << none;
+        QTest::newRow("rgRensyu") << (QWidget*)f->rgRensyu << QRect(167, 128, 281, 121) << QString()
+                                  << 19 << none;
+        QTest::newRow("BitBtn2") << (QWidget*)f->BitBtn2 << QRect(477, 168, 113, 41)
+                                 << QStringLiteral("スタート(&S)") << 16 << none;
+        QTest::newRow("Label3") << (QWidget*)f->Label3 << QRect(24, 272, 114, 19)
+                                << QStringLiteral("くりかえし練習") << 19 << style::kGreen;
+        QTest::newRow("Bevel1") << (QWidget*)f->Bevel1 << QRect(32, 280, 329, 153) << QString()
+                                << 12 << none;
+        QTest::newRow("rgNani") << (QWidget*)f->rgNani << QRect(48, 296, 169, 121) << QString()
+                                << 19 << none;
+        QTest::newRow("StartButton") << (QWidget*)f->StartButton << QRect(232, 336, 113, 41)
+                                     << QStringLiteral("スタート(&S)") << 16 << none;
+        QTest::newRow("Label2") << (QWidget*)f->Label2 << QRect(384, 272, 46, 19)
+                                << QStringLiteral("テスト") << 19 << style::kGreen;
+        QTest::newRow("Bevel3") << (QWidget*)f->Bevel3 << QRect(392, 280, 329, 153) << QString()
+                                << 12 << none;
+        QTest::newRow("rgsentaku")
+            << (QWidget*)f->rgsentaku << QRect(408, 296, 169, 121) << QString() << 19 << none;
+        QTest::newRow("BitBtn3") << (QWidget*)f->BitBtn3 << QRect(592, 336, 113, 41)
+                                 << QStringLiteral("スタート(&S)") << 16 << none;
+        QTest::newRow("BitBtn1") << (QWidget*)f->BitBtn1 << QRect(310, 448, 121, 41)
+                                 << QStringLiteral("閉じる(&C)") << 16 << none;
+    }
+
+    void layout() {
+        QFETCH(QWidget*, control);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, fontPixels);
+        QFETCH(QColor, color);
+        QCOMPARE(control->parentWidget(), MainForm);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().pixelSize(), fontPixels);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+            QVERIFY(!button->icon().isNull());
+        }
+        if (color.isValid()) {
+            QCOMPARE(control->palette().color(QPalette::WindowText), color);
+        }
+    }
+
+    void radioGroupItems() {
+        const QStringList levels = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
+                                    QStringLiteral("むずかしい"),
+                                    QStringLiteral("ちょーむずかしい")};
+        for (RadioGroup* group : {MainForm->rgNani, MainForm->rgsentaku}) {
+            QCOMPARE(group->count(), 4);
+            QCOMPARE(group->title(), QString());
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(group->button(i)->text(), levels.at(i));
+            }
+        }
+        RadioGroup* targets = MainForm->rgRensyu;
+        QCOMPARE(targets->count(), 8);
+        QCOMPARE(targets->button(0)->text(), QStringLiteral("３の練習"));
+        QCOMPARE(targets->button(7)->text(), QStringLiteral("１０の練習"));
+        // The left column holds "３の練習" to "６の練習", the right one the rest.
+        for (int i = 0; i < 4; ++i) {
+            const QRect left = targets->button(i)->geometry();
+            const QRect right = targets->button(i + 4)->geometry();
+            QCOMPARE(left.top(), right.top());
+            QVERIFY(left.right() < right.left());
+            if (i > 0) {
+                QVERIFY(targets->button(i - 1)->geometry().bottom() < left.top());
+            }
+        }
+    }
+
+    void startsWithTheFirstItemsSelectedAndFocusOnTheRepeatStart() {
+        // A fresh window, as the program shows it at start.
+        TMainForm fresh;
+        QCOMPARE(fresh.rgNani->itemIndex(), 0);
+        QCOMPARE(fresh.rgRensyu->itemIndex(), 0);
+        QCOMPARE(fresh.rgsentaku->itemIndex(), 0);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fresh));
+        QCOMPARE(QApplication::focusWidget(), fresh.StartButton);
+    }
+
+    void tabOrder() {
+        MainForm->rgRensyu->setItemIndex(5);
+        const QList<QWidget*> expected = {
+            MainForm->rgNani->button(0), MainForm->BitBtn1, MainForm->rgRensyu->button(5),
+            MainForm->BitBtn2,           MainForm->BitBtn3, MainForm->rgsentaku->button(0),
+            MainForm->StartButton};
+        for (QWidget* next : expected) {
+            guitest::TypeKey(MainForm, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void arrowKeysMoveWithinARadioGroup() {
+        RadioGroup* targets = MainForm->rgRensyu;
+        targets->button(0)->setFocus();
+        guitest::TypeKey(MainForm, Qt::Key_Down);
+        QCOMPARE(targets->itemIndex(), 1);
+        guitest::TypeKey(MainForm, Qt::Key_Right);  // same row, right column
+        QCOMPARE(targets->itemIndex(), 5);
+        QCOMPARE(QApplication::focusWidget(), targets->button(5));
+        guitest::TypeKey(MainForm, Qt::Key_Up);
+        QCOMPARE(targets->itemIndex(), 4);
+        guitest::TypeKey(MainForm, Qt::Key_Left);
+        QCOMPARE(targets->itemIndex(), 0);
+        guitest::TypeKey(MainForm, Qt::Key_Up);  // wraps to the last item
+        QCOMPARE(targets->itemIndex(), 7);
+        // The other groups are untouched.
+        QCOMPARE(MainForm->rgNani->itemIndex(), 0);
+    }
+
+    void enterPressesTheFocusedButton() {
+        MainForm->rgsentaku->setItemIndex(2);
+        MainForm->BitBtn3->setFocus();
+        guitest::TypeKey(MainForm, Qt::Key_Return);
+        QVERIFY(Form3->isVisible());
+        QVERIFY(!RensyuForm->isVisible());
+        QCOMPARE(Level, 3);
+        QCOMPARE(QApplication::activeModalWidget(), Form3);
+    }
+
+    void enterOnARadioGroupStartsTheRepeatPractice() {
+        MainForm->rgNani->setItemIndex(1);
+        MainForm->rgsentaku->setItemIndex(3);
+        MainForm->rgsentaku->button(3)->setFocus();
+        guitest::TypeKey(MainForm, Qt::Key_Enter);
+        QVERIFY(RensyuForm->isVisible());
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(Level, 2);  // from rgNani, not rgsentaku
+        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+    }
+
+    void altSPressesTheRepeatStartWhereverTheFocusIs() {
+        MainForm->rgNani->setItemIndex(3);
+        MainForm->BitBtn3->setFocus();
+        guitest::TypeKey(MainForm, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(RensyuForm->isVisible());  // an accelerator animates its click first
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(Level, 4);
+    }
+
+    void startActionsRecordTheChoice_data() {
+        QTest::addColumn<int>("which");  // 0 repeat, 1 combination, 2 test
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("rensyuIndex");
+        QTest::newRow("repeat かんたん") << 0 << 0 << 1 << -1;
+        QTest::newRow("repeat ちょーむずかしい") << 0 << 3 << 4 << -1;
+        QTest::newRow("combination ３の練習") << 1 << 0 << -1 << 0;
+        QTest::newRow("combination １０の練習") << 1 << 7 << -1 << 7;
+        QTest::newRow("test ふつう") << 2 << 1 << 2 << -1;
+        QTest::newRow("test むずかしい") << 2 << 2 << 3 << -1;
+    }
+
+    void startActionsRecordTheChoice() {
+        QFETCH(int, which);
+        QFETCH(int, item);
+        QFETCH(int, level);
+        QFETCH(int, rensyuIndex);
+        Level = -1;
+        RensyuIndex = -1;
+        RadioGroup* groups[] = {MainForm->rgNani, MainForm->rgRensyu, MainForm->rgsentaku};
+        QPushButton* buttons[] = {MainForm->StartButton, MainForm->BitBtn2, MainForm->BitBtn3};
+        QWidget* windows[] = {RensyuForm, RensyuForm, Form3};
+        groups[which]->setItemIndex(item);
+        QTest::mouseClick(buttons[which], Qt::LeftButton);
+        QVERIFY(windows[which]->isVisible());
+        QCOMPARE(Level, level);
+        QCOMPARE(RensyuIndex, rensyuIndex);
+    }
+
+    // Both exercises share one Level: the last start action decides it.
+    void testThenRepeatLeavesLevelAtTheRepeatChoice() {
+        MainForm->rgsentaku->setItemIndex(3);
+        MainForm->BitBtn3Click();
+        QCOMPARE(Level, 4);
+        closeExercises();
+        MainForm->rgNani->setItemIndex(0);
+        MainForm->StartButtonClick();
+        QCOMPARE(Level, 1);
+    }
+
+    void altCClosesTheMainWindow() {
+        guitest::TypeKey(MainForm, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!MainForm->isVisible());
+        QVERIFY(!RensyuForm->isVisible());
+        QVERIFY(!Form3->isVisible());
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "mainform_test.moc"
