@@ -2,8 +2,8 @@
 // every input, in both its forms, and never crash.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "intconv.h"
@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const bool agree = expected.has_value() == got.has_value() &&
-                       (!got || *got == *expected) && raised == !got &&
-                       (raised || raisedValue == *got);
+    const bool agree = expected.has_value() == got.has_value() && (!got || *got == *expected) &&
+                       raised == !got && (raised || raisedValue == *got);
     if (!agree) {
         std::fprintf(stderr, "disagreement on \"%s\"\n", text.c_str());
         std::abort();

@@ -19,9 +19,8 @@
 namespace reference {
 
 inline std::optional<std::int64_t> Convert(const std::string& text) {
-    static const std::regex grammar(
-        "^ *([+-]?)(?:([0-9]+)|(?:\\$|[xX]|0[xX])([0-9a-fA-F]+))$",
-        std::regex::ECMAScript | std::regex::optimize);
+    static const std::regex grammar("^ *([+-]?)(?:([0-9]+)|(?:\\$|[xX]|0[xX])([0-9a-fA-F]+))$",
+                                    std::regex::ECMAScript | std::regex::optimize);
     std::smatch match;
     if (!std::regex_match(text, match, grammar)) {
         return std::nullopt;
