@@ -23,8 +23,8 @@ SheetScore TestSheet::Score(const std::array<std::string, kRows>& answers) const
             ++result.count;
         }
     }
-    // count * 100 / 20 is always a whole number, so the rounding is exact.
-    result.score = (result.count * 100 + 10) / 20;
+    // round(count * 100 / 20), halves rounded up; with twenty rows this is 5 * count.
+    result.score = (result.count * 100 + TestSheet::kRows / 2) / TestSheet::kRows;
     return result;
 }
 
