@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Installs a built tree as a distribution would (prefix /usr into a staging folder), checks the
+# desktop entry and the software-centre entry with the freedesktop validators, then builds the
+# Debian package and checks what it holds and declares.
+#
+# usage: check_install.sh <build-dir>
+# A missing validator or packaging tool is a failure, never a skip.
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+    echo "usage: $0 <configured and built build-dir>" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+work="$build/install-check"
+stage="$work/root"
+app_id=io.github.fuwariko.Fuwariko
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file cpack; do
+    command -v "$tool" >/dev/null || {
+        echo "FAIL: $tool is not installed (./dev.sh test installs it)" >&2
+        exit 1
+    }
+done
+
+rm -rf "$work"
+mkdir -p "$stage"
+if ! DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# Every file a desktop needs, at its place under the prefix.
+expected_files=(
+    usr/bin/fuwariko
+    "usr/share/applications/$app_id.desktop"
+    "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/icons/hicolor/32x32/apps/$app_id.png"
+    "usr/share/icons/hicolor/48x48/apps/$app_id.png"
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+)
+
+# --- the installed tree ---
+desktop="$stage/usr/share/applications/$app_id.desktop"
+metainfo="$stage/usr/share/metainfo/$app_id.metainfo.xml"
+
+echo "== desktop-file-validate $app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate reports errors"
+
+echo "== appstreamcli validate --no-net --strict $app_id.metainfo.xml"
+appstreamcli validate --no-net --strict --no-color "$metainfo" || fail "appstreamcli validate"
+
+# The tree check also matches the metainfo against the desktop entry and the icons beside it.
+echo "== appstreamcli validate-tree --no-net"
+appstreamcli validate-tree --no-net --no-color "$stage" || fail "appstreamcli validate-tree"
+
+# Exact file kinds: a wrongly sized or renamed picture would still pass the validators.
+check_kind() { # path pattern
+    local kind
+    kind=$(file -b "$stage/$1" 2>&1)
+    [[ "$kind" == $2 ]] || fail "$1 is '$kind', expected '$2'"
+}
+check_kind usr/bin/fuwariko "ELF *executable*"
+check_kind "usr/share/icons/hicolor/32x32/apps/$app_id.png" "PNG image data, 32 x 32,*"
+check_kind "usr/share/icons/hicolor/48x48/apps/$app_id.png" "PNG image data, 48 x 48,*"
+check_kind "usr/share/icons/hicolor/scalable/apps/$app_id.svg" "SVG Scalable Vector Graphics image*"
+[ -x "$stage/usr/bin/fuwariko" ] || fail "usr/bin/fuwariko is not executable"
+
+# The entry starts the installed program and shows the installed icon.
+entry_key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry_key Exec)" = fuwariko ] || fail "Exec is '$(entry_key Exec)', expected 'fuwariko'"
+[ "$(entry_key Icon)" = "$app_id" ] || fail "Icon is '$(entry_key Icon)', expected '$app_id'"
+[ "$(entry_key 'Name\[ja\]')" = "ふわりこ計算練習" ] || fail "Name[ja] is '$(entry_key 'Name\[ja\]')'"
+[ "$(entry_key Categories)" = "Education;Math;" ] || fail "Categories is '$(entry_key Categories)'"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo's launchable is not $app_id.desktop"
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+
+# --- the Debian package ---
+echo "== cpack -G DEB"
+if ! (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    echo "FAIL: cpack -G DEB" >&2
+    exit 1
+fi
+shopt -s nullglob
+debs=("$work"/deb/*.deb)
+shopt -u nullglob
+if [ ${#debs[@]} -ne 1 ]; then
+    echo "FAIL: expected one .deb, found: ${debs[*]:-none}" >&2
+    exit 1
+fi
+deb=${debs[0]}
+field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
+arch=$(dpkg --print-architecture)
+echo "== $(basename "$deb")"
+dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
+
+# Debian's naming: <name>_<upstream>-<revision>_<arch>.deb
+[ "$(basename "$deb")" = "fuwariko_${version}_${arch}.deb" ] ||
+    fail "file name $(basename "$deb"), expected fuwariko_${version}_${arch}.deb"
+[[ "$version" == *-* ]] || fail "version '$version' has no Debian revision"
+[ "$(field Package)" = fuwariko ] || fail "Package is '$(field Package)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Recommends)" = "fonts-ipafont-gothic, fcitx5-frontend-qt6 | ibus" ] ||
+    fail "Recommends is '$(field Recommends)'"
+# Without the shared-library scan the package would install without Qt and fail to start.
+depends=$(field Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+    [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: '$depends'"
+done
+
+# The software centre's release must follow the package version.
+upstream=${version%-*}
+newest_release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
+[ "$newest_release" = "$upstream" ] ||
+    fail "newest metainfo release is '$newest_release', the package is $upstream"
+
+# The package holds exactly the installed files: none missing, nothing stray.
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort)
+wanted=$(printf '%s\n' "${expected_files[@]}" | sort)
+if [ "$listed" != "$wanted" ]; then
+    fail "the package's files differ from the expected ones"
+    diff <(echo "$wanted") <(echo "$listed") | sed 's/^/    /' >&2
+fi
+# What the package holds is what was installed (same program, same pictures).
+mkdir -p "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+for path in "${expected_files[@]:1}"; do
+    cmp -s "$stage/$path" "$work/unpacked/$path" || fail "$path in the package differs"
+done
+file -b "$work/unpacked/usr/bin/fuwariko" | grep -q ', stripped' ||
+    fail "the packaged program is not stripped"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all install and package checks passed"
