@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
