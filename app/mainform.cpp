@@ -86,6 +86,16 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     BitBtn2->setShortcut(QKeySequence());
     BitBtn3->setShortcut(QKeySequence());
 
+    // Screen readers: each choice is named after its section, each start button says what it
+    // starts, since the three captions are alike.
+    rgRensyu->setAccessibleName(Label4->text());
+    rgNani->setAccessibleName(Label3->text());
+    rgsentaku->setAccessibleName(Label2->text());
+    BitBtn2->setAccessibleDescription(QStringLiteral("くみあわせ基本練習をはじめます"));
+    StartButton->setAccessibleDescription(QStringLiteral("くりかえし練習をはじめます"));
+    BitBtn3->setAccessibleDescription(QStringLiteral("テストをはじめます"));
+    BitBtn1->setAccessibleDescription(QStringLiteral("おわります"));
+
     connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);

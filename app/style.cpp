@@ -20,6 +20,8 @@ void SetupApplication(QApplication& app) {
                                {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
                                 QStringLiteral("Noto Sans CJK JP")});
     app.setFont(Font(12));
+    // Lets desktops match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
 }
 
 QFont Font(int pixelHeight) {
