@@ -1,9 +1,213 @@
 #include "testpeper.h"
 
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QShowEvent>
+#include <string>
+
+#include "controls.h"
+#include "mainform.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "pictures.h"
 #include "style.h"
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+constexpr int kRowsPerColumn = 10;
+constexpr int kSheetFont = 29;
+
+// Tops of rows 1 to 10 of a column, per element, inside the sheet.
+constexpr int kMarkTops[kRowsPerColumn] = {10, 53, 96, 139, 182, 225, 268, 311, 354, 398};
+constexpr int kNumberTops[kRowsPerColumn] = {11, 54, 97, 140, 183, 226, 269, 312, 355, 398};
+constexpr int kPlusTops[kRowsPerColumn] = {11, 53, 96, 139, 181, 224, 267, 309, 352, 398};
+constexpr int kAnswerTops[kRowsPerColumn] = {7, 49, 92, 134, 177, 219, 262, 304, 347, 390};
+
+// Lefts of each element in the left and the right column.
+struct ColumnLefts {
+    int mark, first, plus, second, equals, answer;
+};
+constexpr ColumnLefts kColumns[2] = {{12, 48, 96, 128, 184, 216}, {288, 328, 376, 408, 464, 496}};
+
+const QString kUnderline = QStringLiteral("＿＿＿＿＿＿＿＿");
+
+// The name of the control numbered n, e.g. "an7".
+QString Numbered(const char* stem, int n) {
+    return QLatin1String(stem) + QString::number(n);
+}
+
+// Widens a label to its text where the font runs wider than the design width, as a self-sizing
+// label does; its left and top stay put.
+void FitToText(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width()) {
+        label->resize(needed, label->height());
+    }
+}
+
+// The answer box. At 29 pixels the fallback Gothics' digits are wider than the half-em digits
+// this 49-pixel box was laid out for, and the style's frame and margins leave only 43 pixels for
+// text: "888" would scroll its first digit out of sight. So the digits are set narrower (80 %, the
+// same face and height) and the frame is drawn by hand inside the 2-pixel margin the edit keeps on
+// either side of its text: grey, or 2 pixels of the highlight colour while the box has the focus.
+class AnswerBox : public QLineEdit {
+  public:
+    explicit AnswerBox(QWidget* parent) : QLineEdit(parent) {
+        setMaxLength(3);
+        QFont font = style::Font(kSheetFont);
+        font.setStretch(80);
+        setFont(font);
+        setFrame(false);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        const bool focused = hasFocus();
+        const int width = focused ? 2 : 1;
+        const QColor colour = palette().color(focused ? QPalette::Highlight : QPalette::Dark);
+        const QRect box = rect();
+        painter.fillRect(box.left(), box.top(), box.width(), width, colour);
+        painter.fillRect(box.left(), box.bottom() - width + 1, box.width(), width, colour);
+        painter.fillRect(box.left(), box.top(), width, box.height(), colour);
+        painter.fillRect(box.right() - width + 1, box.top(), width, box.height(), colour);
+    }
+};
+
+}  // namespace
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures::ProgramIcon())));
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(64, 32, 577, 457);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    // The window paints itself in the button face; the sheet paints its own ground in white.
+    Panel1->setBackgroundRole(QPalette::Window);
+    QPalette paper = Panel1->palette();
+    paper.setColor(QPalette::Window, style::kWhite);
+    Panel1->setPalette(paper);
+    Panel1->setAutoFillBackground(true);
+
+    for (int i = 0; i < kRows; ++i) {
+        const int n = i + 1;
+        const ColumnLefts& x = kColumns[i / kRowsPerColumn];
+        const int r = i % kRowsPerColumn;
+
+        Image[i] = new PictureControl(Panel1);
+        Image[i]->setObjectName(Numbered("Image", n));
+        Image[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
+        Image[i]->setPicture(pictures::CorrectMark());
+        Image[i]->hide();
+
+        lbm[i] = controls::Label(Panel1, QString(), {x.first, kNumberTops[r], 37, 29}, kSheetFont);
+        lbm[i]->setObjectName(Numbered("lbm", n));
+        plusSigns[i] = controls::Label(Panel1, QStringLiteral("+"), {x.plus, kPlusTops[r], 15, 29},
+                                       kSheetFont);
+        lbn[i] = controls::Label(Panel1, QString(), {x.second, kNumberTops[r], 37, 29}, kSheetFont);
+        lbn[i]->setObjectName(Numbered("lbn", n));
+        equalsSigns[i] = controls::Label(Panel1, QStringLiteral("="),
+                                         {x.equals, kNumberTops[r], 15, 29}, kSheetFont);
+        FitToText(plusSigns[i]);
+        FitToText(equalsSigns[i]);
+
+        an[i] = new AnswerBox(Panel1);
+        an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
+        an[i]->setObjectName(Numbered("an", n));
+    }
+
+    Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
+    Label5 = controls::Label(this, kUnderline, {656, 104, 104, 13}, 13, style::kRed);
+    Label2 = controls::Label(this, kUnderline, {656, 112, 104, 13}, 13, style::kRed);
+    // At 13 pixels the low line is a hairline that antialiasing turns pale pink; drawn without
+    // it, each label gives one solid red line.
+    for (QLabel* line : {Label5, Label2}) {
+        QFont font = line->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        line->setFont(font);
+        line->hide();
+    }
+
+    Panel3 = new PanelButton(QStringLiteral("さいてん"), this);
+    Panel3->setGeometry(656, 224, 111, 41);
+    Panel2 = new PanelButton(QStringLiteral("閉じる"), this);
+    Panel2->setGeometry(310, 496, 129, 41);
+
+    for (int i = 1; i < kRows; ++i) {
+        setTabOrder(an[i - 1], an[i]);
+    }
+    // Enter moves on from an1 … an19; an20 has no such handler, so Enter there stays put.
+    for (int i = 0; i + 1 < kRows; ++i) {
+        connect(an[i], &QLineEdit::returnPressed, this, [this, i] { anKeyPress(i + 1); });
+    }
+    connect(Panel3, &PanelButton::clicked, this, &TForm3::Panel3Click);
+    connect(Panel2, &PanelButton::clicked, this, &TForm3::Panel2Click);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring a minimised window sends a spontaneous show: the same sheet, answers kept.
+    if (event->spontaneous()) {
+        return;
+    }
+    if (!centred_) {
+        centred_ = true;
+        style::CentreOnScreen(this);
+    }
+    FormShow();
+}
+
+void TForm3::FormShow() {
+    an[0]->setFocus(Qt::OtherFocusReason);
+    HideMarks();
+    Label1->clear();
+    Label5->hide();
+    Label2->hide();
+    sheet_.Fill(Level);
+    for (int i = 0; i < kRows; ++i) {
+        an[i]->clear();
+        lbm[i]->setText(QString::number(sheet_.rows()[i].first));
+        lbn[i]->setText(QString::number(sheet_.rows()[i].second));
+        FitToText(lbm[i]);
+        FitToText(lbn[i]);
+    }
+}
+
+void TForm3::anKeyPress(int n) {
+    an[n]->setFocus(Qt::TabFocusReason);
+}
+
+void TForm3::HideMarks() {
+    for (PictureControl* mark : Image) {
+        mark->hide();
+    }
+}
+
+void TForm3::Panel3Click() {
+    HideMarks();
+    std::array<std::string, kRows> answers;
+    for (int i = 0; i < kRows; ++i) {
+        answers[i] = an[i]->text().toStdString();
+    }
+    const drill::SheetScore result = sheet_.Score(answers);
+    for (int i = 0; i < kRows; ++i) {
+        Image[i]->setVisible(result.right[i]);
+    }
+    Label1->setText(QString::number(result.score));
+    FitToText(Label1);
+    Label5->show();
+    Label2->show();
+}
+
+void TForm3::Panel2Click() {
+    close();
 }

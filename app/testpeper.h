@@ -1,12 +1,63 @@
-// The test sheet window: twenty sums on a white sheet, scored on request.
+// The test sheet window: twenty sums on a white sheet in two columns of ten, an answer box after
+// each "=", a scoring button and the red score with its double underline in the margin.
+//
+// Every real showing (show() after creation or after a close) gives a fresh sheet: marks and score
+// hidden, answers emptied, twenty rows drawn at the current Level, the focus in the first box.
+// Minimising and restoring the window is not a new showing and keeps the child's answers.
+// Escape does nothing; the window closes only by its close button or the title bar.
 #pragma once
 
 #include <QWidget>
+#include <array>
+
+#include "testsheet.h"
+
+class PanelButton;
+class PictureControl;
+class QFrame;
+class QLabel;
+class QLineEdit;
 
 class TForm3 : public QWidget {
     Q_OBJECT
   public:
+    static constexpr int kRows = drill::TestSheet::kRows;
+
     explicit TForm3(QWidget* parent = nullptr);
+
+    QFrame* Panel1;       // the white sheet; the rows below are its children
+    QLabel* Label1;       // the score, empty until scored
+    QLabel* Label5;       // upper line of the score's double underline
+    QLabel* Label2;       // lower line
+    PanelButton* Panel3;  // "さいてん": scores the sheet
+    PanelButton* Panel2;  // "閉じる": closes the window
+
+    // The rows: element n - 1 is the control numbered n (Image1 … Image20, lbm1 …, lbn1 …,
+    // an1 … an20); rows 1 to 10 form the left column, 11 to 20 the right one.
+    std::array<PictureControl*, kRows> Image;  // correct marks, hidden until their row is right
+    std::array<QLabel*, kRows> lbm;            // first numbers
+    std::array<QLabel*, kRows> lbn;            // second numbers
+    std::array<QLabel*, kRows> plusSigns;      // the "+" of each row
+    std::array<QLabel*, kRows> equalsSigns;    // the "=" of each row
+    std::array<QLineEdit*, kRows> an;          // answer boxes, at most 3 characters
+
+    // Focus to an1, then the fill: marks and score hidden, answers emptied, new rows at Level.
+    void FormShow();
+    // Marks the right rows and shows the score with its double underline.
+    void Panel3Click();
+    // Closes the window; the main window becomes usable again.
+    void Panel2Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    // Enter in answer box n (1 to 19) moves the focus to box n + 1.
+    void anKeyPress(int n);
+    void HideMarks();
+
+    drill::TestSheet sheet_;
+    bool centred_ = false;
 };
 
 extern TForm3* Form3;

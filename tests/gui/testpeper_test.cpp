@@ -1,0 +1,439 @@
+// The test sheet window, opened through the main window's test start button as a child does.
+//
+// The random source reads a fixed clock, so the rows are known in advance. Worked out by hand from
+//   seed <- seed * 134775813 + 1 (mod 2^32),  result = floor(seed * 9 / 2^32),  operand = result +
+//   1
+// at level 2 ("ふつう", limit 9):
+//   clock 1036: seeds 2188788797 (4.59 -> 5), 2439432498 (5.11 -> 6), 2958013947 (6.20 -> 7),
+//               322697704 (0.68 -> 1), 1548190089 (3.24 -> 4), 7875502 (0.02 -> 1), ...
+//               rows 5+6, 7+1, 4+1, 7+2, 7+4, 1+7, 1+6, 1+7, 7+7, 9+4,
+//                    5+2, 6+1, 1+7, 2+2, 5+3, 9+4, 7+3, 8+6, 2+1, 8+2
+//   clock 7:    seeds 943430692 (1.98 -> 2), 3603733685 (7.55 -> 8), 1081369482 (2.27 -> 3),
+//               2984843699 (6.25 -> 7): rows 2+8, 3+7, ...
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "guitest.h"
+#include "mainform.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "pictures.h"
+#include "radiogroup.h"
+#include "random.h"
+#include "testpeper.h"
+
+namespace {
+
+constexpr std::uint64_t kClock1036 = 1036;
+constexpr std::uint64_t kClock7 = 7;
+
+// The sums of the sheet drawn at level 2 from clock 1036, rows 1 to 20.
+constexpr int kSums1036[20] = {11, 8, 5, 9, 11, 8, 7, 8, 14, 13, 7, 7, 8, 4, 8, 13, 10, 14, 3, 10};
+
+std::uint64_t g_clock = kClock1036;
+
+QSet<int> VisibleMarks() {
+    QSet<int> rows;
+    for (int i = 0; i < TForm3::kRows; ++i) {
+        if (Form3->Image[i]->isVisible()) {
+            rows.insert(i + 1);
+        }
+    }
+    return rows;
+}
+
+QStringList Answers() {
+    QStringList texts;
+    for (QLineEdit* box : Form3->an) {
+        texts << box->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class TestSheetWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    // Opens the test from the main window at the level item given, with the clock reading `clock`.
+    void openTest(int levelItem, std::uint64_t clock) {
+        g_clock = clock;
+        MainForm->rgsentaku->setItemIndex(levelItem);
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(Form3->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+    }
+
+    void answer(int row, const QString& text) {
+        QLineEdit* box = Form3->an[row - 1];
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->text(), text);
+    }
+
+    void score() { QTest::mouseClick(Form3->Panel3, Qt::LeftButton); }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpProgram();
+        drill::SetClockSource([] { return g_clock; });
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+
+    void init() {
+        Form3->close();
+        QApplication::setActiveWindow(MainForm);
+        openTest(1, kClock1036);
+    }
+
+    void cleanup() {
+        Form3->showNormal();
+        Form3->close();
+    }
+
+    void cleanupTestCase() { drill::SetClockSource({}); }
+
+    void windowProperties() {
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(Form3->size(), QSize(786, 558));
+        QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
+        QVERIFY(Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(Form3->font().pixelSize(), 12);
+        QCOMPARE(QApplication::activeModalWidget(), Form3);
+    }
+
+    void controlsOnTheWindow_data() {
+        QTest::addColumn<QWidget*>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fontPixels");
+        const QString underline = QStringLiteral("＿＿＿＿＿＿＿＿");
+        QTest::newRow("Panel1") << (QWidget*)Form3->Panel1 << QRect(64, 32, 577, 457) << QString()
+                                << 12;
+        QTest::newRow("Label1") << (QWidget*)Form3->Label1 << QRect(672, 64, 72, 48) << QString()
+                                << 48;
+        QTest::newRow("Label5") << (QWidget*)Form3->Label5 << QRect(656, 104, 104, 13) << underline
+                                << 13;
+        QTest::newRow("Label2") << (QWidget*)Form3->Label2 << QRect(656, 112, 104, 13) << underline
+                                << 13;
+        QTest::newRow("Panel3") << (QWidget*)Form3->Panel3 << QRect(656, 224, 111, 41)
+                                << QStringLiteral("さいてん") << 16;
+        QTest::newRow("Panel2") << (QWidget*)Form3->Panel2 << QRect(310, 496, 129, 41)
+                                << QStringLiteral("閉じる") << 16;
+    }
+
+    void controlsOnTheWindow() {
+        QFETCH(QWidget*, control);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, fontPixels);
+        QCOMPARE(control->parentWidget(), Form3);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().pixelSize(), fontPixels);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->palette().color(QPalette::WindowText), style::kRed);
+        } else if (auto* button = qobject_cast<PanelButton*>(control)) {
+            QCOMPARE(button->caption(), text);
+        }
+    }
+
+    // Catches a sheet that inherits the window's button-face ground instead of being white paper.
+    void sheetIsWhite() {
+        const QImage shot = Form3->grab(Form3->Panel1->geometry()).toImage();
+        QCOMPARE(QColor(shot.pixel(6, 6)), style::kWhite);
+        QCOMPARE(QColor(shot.pixel(280, 200)), style::kWhite);
+        QCOMPARE(QColor(shot.pixel(570, 450)), style::kWhite);
+    }
+
+    // Every element of every row at its place; labels may grow to the right to show their whole
+    // text (the fallback fonts run wider than the design font) but never clip it.
+    void rowsOnTheSheet() {
+        const int markTops[10] = {10, 53, 96, 139, 182, 225, 268, 311, 354, 398};
+        const int numberTops[10] = {11, 54, 97, 140, 183, 226, 269, 312, 355, 398};
+        const int plusTops[10] = {11, 53, 96, 139, 181, 224, 267, 309, 352, 398};
+        const int answerTops[10] = {7, 49, 92, 134, 177, 219, 262, 304, 347, 390};
+        struct Lefts {
+            int mark, first, plus, second, equals, answer;
+        };
+        const Lefts columns[2] = {{12, 48, 96, 128, 184, 216}, {288, 328, 376, 408, 464, 496}};
+        const auto checkLabel = [](QLabel* label, int left, int top, int width,
+                                   const QString& text) {
+            QCOMPARE(label->parentWidget(), Form3->Panel1);
+            QCOMPARE(label->pos(), QPoint(left, top));
+            QCOMPARE(label->height(), 29);
+            QCOMPARE(label->font().pixelSize(), 29);
+            QVERIFY(label->width() >= width);
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
+            if (!text.isEmpty()) {
+                QCOMPARE(label->text(), text);
+            }
+        };
+        for (int i = 0; i < TForm3::kRows; ++i) {
+            const int n = i + 1;
+            const int r = i % 10;
+            const Lefts& x = columns[i / 10];
+            const QString row = QString::number(n);
+            QCOMPARE(Form3->Image[i]->objectName(), QStringLiteral("Image") + row);
+            QCOMPARE(Form3->Image[i]->parentWidget(), Form3->Panel1);
+            QCOMPARE(Form3->Image[i]->geometry(), QRect(x.mark, markTops[r], 33, 33));
+            QCOMPARE(Form3->Image[i]->picture(), KeyOutBottomLeft(pictures::CorrectMark()));
+            QCOMPARE(Form3->lbm[i]->objectName(), QStringLiteral("lbm") + row);
+            checkLabel(Form3->lbm[i], x.first, numberTops[r], 37, QString());
+            checkLabel(Form3->plusSigns[i], x.plus, plusTops[r], 15, QStringLiteral("+"));
+            QCOMPARE(Form3->lbn[i]->objectName(), QStringLiteral("lbn") + row);
+            checkLabel(Form3->lbn[i], x.second, numberTops[r], 37, QString());
+            checkLabel(Form3->equalsSigns[i], x.equals, numberTops[r], 15, QStringLiteral("="));
+            QLineEdit* box = Form3->an[i];
+            QCOMPARE(box->objectName(), QStringLiteral("an") + row);
+            QCOMPARE(box->parentWidget(), Form3->Panel1);
+            QCOMPARE(box->geometry(), QRect(x.answer, answerTops[r], 49, 37));
+            QCOMPARE(box->maxLength(), 3);
+            QCOMPARE(box->font().pixelSize(), 29);
+        }
+    }
+
+    // Catches digits too wide for the 49-pixel box: with the cursor after the third digit the
+    // box would scroll the first one out of sight.
+    void answerBoxShowsThreeDigits() {
+        QLineEdit* box = Form3->an[4];
+        box->setText(QStringLiteral("888"));
+        box->setCursorPosition(0);
+        const QImage atStart = box->grab().toImage();
+        box->setCursorPosition(3);
+        const QImage atEnd = box->grab().toImage();
+        QCOMPARE(atEnd, atStart);
+        // And the digits are really drawn: dark pixels in the right third of the box.
+        bool inkOnTheRight = false;
+        for (int x = 33; x < 46; ++x) {
+            for (int y = 5; y < 32; ++y) {
+                inkOnTheRight = inkOnTheRight || QColor(atEnd.pixel(x, y)).lightness() < 100;
+            }
+        }
+        QVERIFY(inkOnTheRight);
+    }
+
+    // The rows are the hand-worked draws from the clock, first numbers then second numbers,
+    // at the level chosen in the main window.
+    void showingFillsTheSheetAtTheChosenLevel() {
+        const QStringList first = {"5", "7", "4", "7", "7"};
+        const QStringList second = {"6", "1", "1", "2", "4"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(Form3->lbm[i]->text(), first.at(i));
+            QCOMPARE(Form3->lbn[i]->text(), second.at(i));
+        }
+        QCOMPARE(Form3->lbm[19]->text(), QStringLiteral("8"));
+        QCOMPARE(Form3->lbn[19]->text(), QStringLiteral("2"));
+        QCOMPARE(Level, 2);
+
+        // "ちょーむずかしい", same clock: limit 49. Seeds 2188788797 -> 24.97 -> 25,
+        // 2439432498 -> 27.83 -> 28.
+        Form3->close();
+        openTest(3, kClock1036);
+        QCOMPARE(Level, 4);
+        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("25"));
+        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("28"));
+    }
+
+    void showingStartsUnscoredWithTheFocusInTheFirstBox() {
+        QCOMPARE(QApplication::focusWidget(), Form3->an[0]);
+        QCOMPARE(VisibleMarks(), QSet<int>());
+        QCOMPARE(Form3->Label1->text(), QString());
+        QVERIFY(!Form3->Label5->isVisible());
+        QVERIFY(!Form3->Label2->isVisible());
+        QCOMPARE(Answers(), QStringList(20, QString()));
+    }
+
+    // Enter moves on box by box, from the bottom of the left column to the top of the right one,
+    // and stops in the last box; every other key is typed into the box as usual.
+    void enterMovesToTheNextBox() {
+        guitest::TypeKey(Form3, Qt::Key_1);
+        guitest::TypeKey(Form3, Qt::Key_2);
+        QCOMPARE(Form3->an[0]->text(), QStringLiteral("12"));
+        // an2 … an20 in turn; the tenth Enter goes from an10 to an11 at the top right. Both Enter
+        // keys count: the main keyboard's and the keypad's.
+        for (int i = 1; i < TForm3::kRows; ++i) {
+            guitest::TypeKey(Form3, i % 2 == 0 ? Qt::Key_Enter : Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), Form3->an[i]);
+        }
+        guitest::TypeKey(Form3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Form3->an[19]);
+        for (Qt::Key key : {Qt::Key_9, Qt::Key_8, Qt::Key_7, Qt::Key_6}) {
+            guitest::TypeKey(Form3, key);
+        }
+        QCOMPARE(Form3->an[19]->text(), QStringLiteral("987"));  // at most three characters
+        QCOMPARE(Form3->an[0]->text(), QStringLiteral("12"));
+        QVERIFY(Form3->isVisible());
+    }
+
+    void tabGoesThroughTheBoxesInOrder() {
+        for (int i = 1; i <= TForm3::kRows; ++i) {
+            guitest::TypeKey(Form3, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), Form3->an[i % TForm3::kRows]);
+        }
+    }
+
+    // A child pressing Escape must not lose the sheet.
+    void escapeDoesNotClose() {
+        answer(1, QStringLiteral("11"));
+        Form3->an[0]->setFocus();
+        guitest::TypeKey(Form3, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(Form3->an[0]->text(), QStringLiteral("11"));
+    }
+
+    void scoringMarksTheRightRowsOnly() {
+        answer(1, QStringLiteral("12"));   // 5 + 6: wrong
+        answer(2, QStringLiteral("8"));    // right
+        answer(3, QStringLiteral("5"));    // right
+        answer(9, QStringLiteral("$E"));   // 14 in hexadecimal: right
+        answer(13, QStringLiteral("8"));   // right
+        answer(19, QStringLiteral("-3"));  // 2 + 1: wrong
+        answer(20, QStringLiteral("10"));  // right
+        answer(14, QStringLiteral("4 "));  // a trailing blank does not convert: wrong
+        score();
+        QCOMPARE(VisibleMarks(), (QSet<int>{2, 3, 9, 13, 20}));
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("25"));
+        QVERIFY(Form3->Label5->isVisible());
+        QVERIFY(Form3->Label2->isVisible());
+    }
+
+    void untouchedSheetScoresZero() {
+        score();
+        QCOMPARE(VisibleMarks(), QSet<int>());
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("0"));
+        QVERIFY(Form3->Label5->isVisible());
+    }
+
+    void scoresAreWrittenWithoutLeadingZeros_data() {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << "5";
+        QTest::newRow("seven") << 7 << "35";
+        QTest::newRow("all") << 20 << "100";
+    }
+
+    void scoresAreWrittenWithoutLeadingZeros() {
+        QFETCH(int, right);
+        QFETCH(QString, text);
+        for (int row = 1; row <= right; ++row) {
+            answer(row, QString::number(kSums1036[row - 1]));
+        }
+        score();
+        QCOMPARE(Form3->Label1->text(), text);
+        QCOMPARE(VisibleMarks().size(), right);
+        // The score is shown whole, "100" included.
+        QVERIFY(Form3->Label1->width() >=
+                Form3->Label1->fontMetrics().horizontalAdvance(Form3->Label1->text()));
+    }
+
+    // Catches a faint or single underline: two solid red lines, 8 pixels apart, under the score.
+    void doubleUnderlineIsTwoRedLines() {
+        answer(1, QStringLiteral("11"));
+        score();
+        const QRect area(656, 64, 104, 64);
+        const QImage shot = Form3->grab(area).toImage();
+        QList<int> lines;
+        int lowestDigitRow = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            int red = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                red += QColor(shot.pixel(x, y)) == style::kRed ? 1 : 0;
+            }
+            if (red >= 100) {
+                lines << y;
+            } else if (red > 0 && lines.isEmpty()) {
+                lowestDigitRow = y;
+            }
+        }
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1) - lines.at(0), 8);
+        QVERIFY(lowestDigitRow >= 0);
+        QVERIFY(lowestDigitRow < lines.at(0) - 1);  // a gap between the score and its lines
+    }
+
+    // After scoring, typing changes nothing until "さいてん" is pressed again; then a corrected
+    // row gains its mark and a row made wrong loses it.
+    void rescoringAfterCorrections() {
+        answer(1, QStringLiteral("12"));
+        answer(2, QStringLiteral("8"));
+        score();
+        QCOMPARE(VisibleMarks(), QSet<int>{2});
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+
+        answer(1, QStringLiteral("11"));
+        QCOMPARE(VisibleMarks(), QSet<int>{2});
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+        score();
+        QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("10"));
+
+        answer(2, QStringLiteral("9"));
+        score();
+        QCOMPARE(VisibleMarks(), QSet<int>{1});
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+        QVERIFY(Form3->an[1]->isEnabled());
+    }
+
+    void closeButtonClosesAndReopeningGivesAFreshSheet() {
+        answer(1, QStringLiteral("11"));
+        answer(2, QStringLiteral("8"));
+        score();
+        QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
+
+        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);  // the main window is usable again
+
+        openTest(1, kClock7);
+        QCOMPARE(VisibleMarks(), QSet<int>());
+        QCOMPARE(Form3->Label1->text(), QString());
+        QVERIFY(!Form3->Label5->isVisible());
+        QVERIFY(!Form3->Label2->isVisible());
+        QCOMPARE(Answers(), QStringList(20, QString()));
+        QCOMPARE(QApplication::focusWidget(), Form3->an[0]);
+        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("2"));
+        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("8"));
+        QCOMPARE(Form3->lbm[1]->text(), QStringLiteral("3"));
+        QCOMPARE(Form3->lbn[1]->text(), QStringLiteral("7"));
+    }
+
+    // The title bar's close button: the window system asks the window to close.
+    void titleBarCloseAlsoEndsTheTest() {
+        answer(1, QStringLiteral("11"));
+        QVERIFY(Form3->windowHandle()->close());
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Minimising and restoring is not a new showing: the sheet, the answers, the marks and the
+    // score all stay.
+    void minimiseAndRestoreKeepTheSheet() {
+        answer(1, QStringLiteral("11"));
+        answer(5, QStringLiteral("3"));
+        score();
+        g_clock = kClock7;  // a refill would now draw other numbers
+        Form3->showMinimized();
+        QApplication::processEvents();
+        QVERIFY(Form3->isMinimized());
+        Form3->showNormal();
+        QApplication::processEvents();
+        QVERIFY(!Form3->isMinimized());
+        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("5"));
+        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("6"));
+        QCOMPARE(Form3->an[0]->text(), QStringLiteral("11"));
+        QCOMPARE(Form3->an[4]->text(), QStringLiteral("3"));
+        QCOMPARE(VisibleMarks(), QSet<int>{1});
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+        QVERIFY(Form3->Label5->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSheetWindowTest)
+#include "testpeper_test.moc"
