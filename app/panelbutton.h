@@ -13,6 +13,8 @@ class PanelButton : public QWidget {
 
     QString caption() const { return caption_; }
     bool isDown() const { return down_; }
+    // What a click does, for callers other than the mouse (assistive tools).
+    void click() { emit clicked(); }
 
   signals:
     void clicked();

@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include "accessibility.h"
+
 namespace style {
 
 void SetupApplication(QApplication& app) {
@@ -22,6 +24,7 @@ void SetupApplication(QApplication& app) {
     app.setFont(Font(12));
     // Lets desktops match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
+    accessibility::Install();
 }
 
 QFont Font(int pixelHeight) {

@@ -108,6 +108,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
         Image[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
         Image[i]->setPicture(pictures::CorrectMark());
         Image[i]->hide();
+        Image[i]->setAccessibleName(QStringLiteral("せいかい（%1ばん）").arg(n));
 
         lbm[i] = controls::Label(Panel1, QString(), {x.first, kNumberTops[r], 37, 29}, kSheetFont);
         lbm[i]->setObjectName(Numbered("lbm", n));
@@ -141,6 +142,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Panel3->setGeometry(656, 224, 111, 41);
     Panel2 = new PanelButton(QStringLiteral("閉じる"), this);
     Panel2->setGeometry(310, 496, 129, 41);
+    Panel1->setAccessibleName(QStringLiteral("テストの もんだい"));
+    Label1->setAccessibleName(QStringLiteral("てんすう"));
 
     for (int i = 1; i < kRows; ++i) {
         setTabOrder(an[i - 1], an[i]);
@@ -179,6 +182,11 @@ void TForm3::FormShow() {
         lbn[i]->setText(QString::number(sheet_.rows()[i].second));
         FitToText(lbm[i]);
         FitToText(lbn[i]);
+        // A screen reader names each box by the sum it answers.
+        an[i]->setAccessibleName(QStringLiteral("%1ばん　%2 たす %3 は")
+                                     .arg(i + 1)
+                                     .arg(sheet_.rows()[i].first)
+                                     .arg(sheet_.rows()[i].second));
     }
 }
 

@@ -1,4 +1,5 @@
 // The shared widgets: the panel button and the picture control.
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include "guitest.h"
@@ -50,6 +51,31 @@ class WidgetsTest : public QObject {
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(150, 10));
         QCOMPARE(clicks.count(), 0);
         QVERIFY(!button.isDown());
+    }
+
+    // Without its own interface a panel button reads as a nameless pane that cannot be pressed.
+    void panelButtonIsAnAccessiblePushButton() {
+        PanelButton button(QStringLiteral("さいてん"));
+        button.show();
+        QSignalSpy clicks(&button, &PanelButton::clicked);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("さいてん"));
+        QAccessibleActionInterface* actions = face->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void pictureIsAnAccessibleGraphic() {
+        PictureControl picture;
+        picture.setAccessibleName(QStringLiteral("うさぎ"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&picture);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::Graphic);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("うさぎ"));
     }
 
     void pictureStretchesAndKeysOutTheBottomLeftColour() {
