@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libxcb1-dev
     fonts-ipafont-gothic
     desktop-file-utils appstream dpkg-dev file
 )
