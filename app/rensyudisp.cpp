@@ -1,20 +1,363 @@
 #include "rensyudisp.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <string>
+
+#include "controls.h"
+#include "intconv.h"
 #include "levels.h"
 #include "mainform.h"
+#include "modal.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "pictures.h"
+#include "random.h"
+#include "ranktext.h"
 #include "style.h"
 
 std::int32_t ElapsedSeconds = 0;
 TRensyuForm* RensyuForm = nullptr;
 
+namespace {
+
+constexpr int kClientWidth = 781;
+constexpr int kClientHeight = 561;
+constexpr int kTitleFont = 64;
+constexpr int kNumberFont = 35;
+constexpr QRect kTitleGeometry{84, 56, 471, 64};
+
+const QString kNoNumber = QStringLiteral("　　");
+
+constexpr int kAwardLefts[TRensyuForm::kAwards] = {16, 90, 165, 240, 314, 389, 464, 538, 613, 688};
+constexpr int kCountingLefts[TRensyuForm::kPictures - TRensyuForm::kAwards] = {
+    32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
+
+// Filling order of the counting slots, as control numbers: middle, left of it, right of it, far
+// left, far right.
+constexpr int kFirstSlots[5] = {13, 12, 14, 11, 15};
+constexpr int kSecondSlots[5] = {18, 17, 19, 16, 20};
+
+QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
+    QLabel* label = controls::Label(parent, kNoNumber, geometry, kNumberFont);
+    // The label sits in the middle of its frame; so does the number in it.
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(geometry);
+    box->setMaxLength(2);
+    box->setAlignment(Qt::AlignCenter);
+    style::SetFont(box, kNumberFont);
+    return box;
+}
+
+// Widens a label to its text where the font runs wider than the design width, as a self-sizing
+// label does; its left and top stay put.
+void FitToText(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width()) {
+        label->resize(needed, label->height());
+    }
+}
+
+}  // namespace
+
 TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
-    style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), 781, 561);
+    style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), kClientWidth, kClientHeight);
+
+    lbComplate = controls::Label(this, QString(), kTitleGeometry, kTitleFont, style::kBlue);
+
+    for (int i = 0; i < kAwards; ++i) {
+        auto* picture = new PictureControl(this);
+        picture->setGeometry(kAwardLefts[i], 136, 73, 73);
+        picture->setPicture(pictures::Award(i + 1));
+        picture->hide();
+        Image[static_cast<std::size_t>(i)] = picture;
+    }
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(24, 144, 729, 289);
+
+    Shape1 = new QFrame(Panel1);
+    Shape1->setGeometry(200, 24, 57, 33);
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    {
+        QPalette palette = Shape1->palette();
+        palette.setColor(QPalette::Window, style::kWhite);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        Shape1->setPalette(palette);
+    }
+    Shape1->setAutoFillBackground(true);
+
+    Label1 = controls::Label(Panel1, QStringLiteral("に、すうじをいれてね。"), {284, 24, 301, 33},
+                             32, style::kBlue);
+    FitToText(Label1);
+
+    for (int i = kAwards; i < kPictures; ++i) {
+        auto* picture = new PictureControl(Panel1);
+        picture->setGeometry(kCountingLefts[i - kAwards], 72, 50, 50);
+        picture->setPicture(pictures::Counting());
+        picture->hide();
+        Image[static_cast<std::size_t>(i)] = picture;
+    }
+
+    Bevel2 = controls::Bevel(Panel1, {112, 136, 65, 65});
+    number1 = NumberLabel(Panel1, {123, 150, 46, 35});
+    Label4 = controls::Label(Panel1, QStringLiteral("+"), {263, 150, 18, 35}, kNumberFont);
+    Bevel1 = controls::Bevel(Panel1, {392, 136, 65, 65});
+    number2 = NumberLabel(Panel1, {403, 150, 46, 35});
+    Edit1 = AnswerBox(Panel1, {376, 142, 89, 43});
+    Label5 = controls::Label(Panel1, QStringLiteral("="), {527, 150, 18, 35}, kNumberFont);
+    Bevel3 = controls::Bevel(Panel1, {616, 136, 65, 65});
+    lbkekka = NumberLabel(Panel1, {627, 150, 46, 35});
+    ans1 = AnswerBox(Panel1, {608, 142, 89, 43});
+
+    pBsinkou = new QProgressBar(Panel1);
+    pBsinkou->setGeometry(96, 232, 521, 25);
+    pBsinkou->setRange(0, drill::PracticeRound::kLength);
+    pBsinkou->setValue(0);
+    pBsinkou->setTextVisible(false);
+    pBsinkou->setFocusPolicy(Qt::NoFocus);
+
+    // Tab order inside the panel: ans1, pBsinkou, Edit1; the panel comes first in the window.
+    setTabOrder(ans1, pBsinkou);
+    setTabOrder(pBsinkou, Edit1);
+
+    Panel2 = new PanelButton(QStringLiteral("閉じる"), this);
+    Panel2->setGeometry(318, 464, 129, 41);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
+    RepeatArrangement();
+
+    for (QLineEdit* box : {ans1, Edit1}) {
+        box->installEventFilter(this);
+    }
+    connect(ans1, &QLineEdit::textChanged, this, &TRensyuForm::ans1Change);
+    connect(Edit1, &QLineEdit::textChanged, this, &TRensyuForm::Edit1Change);
+    connect(Timer1, &QTimer::timeout, this, &TRensyuForm::Timer1Timer);
+    connect(Panel2, &PanelButton::clicked, this, &TRensyuForm::Panel2Click);
 }
 
 void TRensyuForm::OpenRepeatRound(int levelItemIndex) {
+    SetTitle(QStringLiteral("　　くりかえし練習"));
+    drill::ReseedFromClock();
+    RepeatArrangement();
     Level = drill::LevelFromItemIndex(levelItemIndex);
+    round_.StartRepeat(Level);
+    ShowProblem();
 }
 
 void TRensyuForm::OpenCombinationRound(int targetItemIndex) {
+    SetTitle(QStringLiteral("くみあわせ基本練習"));
+    drill::ReseedFromClock();
+    lbkekka->setText(QString::number(drill::TargetFromIndex(targetItemIndex)));
+    CombinationArrangement();
     RensyuIndex = targetItemIndex;
+    round_.StartCombination(RensyuIndex);
+    ShowProblem();
+}
+
+void TRensyuForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring a minimised window sends a spontaneous show: the same round goes on.
+    if (event->spontaneous()) {
+        return;
+    }
+    if (!centred_) {
+        centred_ = true;
+        style::CentreOnScreen(this);
+    }
+    FormShow();
+}
+
+void TRensyuForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
+    QSet<int>* pressed = watched == ans1    ? &pressedInAns1_
+                         : watched == Edit1 ? &pressedInEdit1_
+                                            : nullptr;
+    if (pressed == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            pressed->insert(static_cast<QKeyEvent*>(event)->key());
+            break;
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // A held key repeats as press/release pairs; only its last, real release counts.
+            // A release without a press here belongs to a key pressed elsewhere: the Enter that
+            // dismissed the error box, or the one that opened this window.
+            if (key->isAutoRepeat() || !pressed->remove(key->key())) {
+                break;
+            }
+            if (watched == ans1) {
+                ans1KeyUp();
+            } else {
+                Edit1KeyUp();
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            pressed->clear();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void TRensyuForm::FormShow() {
+    Panel1->show();
+    QLineEdit* box = ans1->isHidden() ? Edit1 : ans1;
+    box->setFocus(Qt::OtherFocusReason);
+    pressedInAns1_.clear();
+    pressedInEdit1_.clear();
+    ElapsedSeconds = 0;
+    for (int i = 0; i < kAwards; ++i) {
+        Image[static_cast<std::size_t>(i)]->hide();
+    }
+}
+
+void TRensyuForm::FormClose() {
+    round_.Reset();
+    number1->clear();
+    number2->clear();
+    // A half-typed answer does not wait for the next round.
+    ans1->clear();
+    Edit1->clear();
+    pBsinkou->setValue(0);
+    ShowCountingPictures(0, 0);
+}
+
+void TRensyuForm::ans1Change() {
+    StartClock();
+}
+
+void TRensyuForm::Edit1Change() {
+    StartClock();
+}
+
+void TRensyuForm::ans1KeyUp() {
+    CheckAnswer(ans1);
+}
+
+void TRensyuForm::Edit1KeyUp() {
+    CheckAnswer(Edit1);
+}
+
+void TRensyuForm::Timer1Timer() {
+    ++ElapsedSeconds;
+}
+
+void TRensyuForm::Panel2Click() {
+    close();
+}
+
+void TRensyuForm::CheckAnswer(QLineEdit* box) {
+    if (round_.complete()) {
+        return;
+    }
+    const QString text = box->text();
+    drill::CheckOutcome outcome;
+    try {
+        outcome = round_.Check(text.toStdString(), Level);
+    } catch (const drill::ConvertError&) {
+        modal::ShowError(this, QStringLiteral("'%1' は整数ではありません.").arg(text));
+        return;
+    }
+    if (outcome == drill::CheckOutcome::Empty || outcome == drill::CheckOutcome::Wrong) {
+        return;
+    }
+    ShowProblem();
+    box->clear();
+    pBsinkou->setValue(round_.progress());
+    if (outcome == drill::CheckOutcome::Complete) {
+        ShowRank();
+        lbComplate->show();
+        Panel1->hide();
+    }
+}
+
+void TRensyuForm::ShowProblem() {
+    if (round_.kind() == drill::PracticeKind::Repeat && Level == 1) {
+        ShowCountingPictures(round_.first(), round_.second());
+    } else {
+        ShowCountingPictures(0, 0);
+    }
+    number1->setText(QString::number(round_.first()));
+    if (round_.kind() == drill::PracticeKind::Repeat) {
+        number2->setText(QString::number(round_.second()));
+    }
+}
+
+void TRensyuForm::ShowCountingPictures(int firstCount, int secondCount) {
+    for (int slot = 0; slot < 5; ++slot) {
+        Image[static_cast<std::size_t>(kFirstSlots[slot] - 1)]->setVisible(slot < firstCount);
+        Image[static_cast<std::size_t>(kSecondSlots[slot] - 1)]->setVisible(slot < secondCount);
+    }
+}
+
+void TRensyuForm::ShowRank() {
+    const drill::Rank rank = drill::RankFor(ElapsedSeconds);
+    for (int i = 0; i < kAwards; ++i) {
+        Image[static_cast<std::size_t>(i)]->setVisible(i < rank.awards);
+    }
+    if (rank.place > 0) {
+        SetTitle(ranktext::ForPlace(rank.place));
+    }
+}
+
+void TRensyuForm::SetTitle(const QString& text) {
+    lbComplate->setText(text);
+    // The title runs from its left edge towards the window's right edge; a text wider than that
+    // is set smaller rather than cut off.
+    const int room = kClientWidth - kTitleGeometry.left() - 8;
+    int pixels = kTitleFont;
+    QFont font = style::Font(pixels);
+    while (pixels > 24 && QFontMetrics(font).horizontalAdvance(text) > room) {
+        font.setPixelSize(--pixels);
+    }
+    lbComplate->setFont(font);
+    lbComplate->setGeometry(kTitleGeometry);
+    FitToText(lbComplate);
+}
+
+void TRensyuForm::RepeatArrangement() {
+    ans1->show();
+    Bevel1->show();
+    number2->show();
+    Edit1->hide();
+    lbkekka->hide();
+    Bevel3->hide();
+}
+
+void TRensyuForm::CombinationArrangement() {
+    Edit1->show();
+    lbkekka->show();
+    Bevel3->show();
+    ans1->hide();
+    Bevel1->hide();
+    number2->hide();
+}
+
+void TRensyuForm::StartClock() {
+    if (!Timer1->isActive()) {
+        Timer1->start();
+    }
 }

@@ -1,22 +1,110 @@
-// The practice window, in which both practices run.
+// The practice window, in which both practices run: one problem at a time in the problem panel,
+// each answer taken at the key release that completes it, ten right answers to a round, then the
+// rank text and its award pictures.
+//
+// Contract:
+//   - OpenRepeatRound / OpenCombinationRound arrange the window and put the first problem in it
+//     (reseeding the random source and setting Level / RensyuIndex on the way); the caller then
+//     shows the window modally.
+//   - A real showing (not the restoring of a minimised window) shows the problem panel with the
+//     focus in the visible answer box, sets ElapsedSeconds to 0 and hides the award pictures.
+//   - Every close, the title bar's included, empties the numbers, returns the progress bar to 0
+//     and hides the counting pictures.
+//   - An answer box checks its text at a key release only when it also received that key's press,
+//     and not at an auto-repeated release. A text that is not an integer is reported through
+//     modal::ShowError with "'<text>' は整数ではありません."; the round stays as it was.
+//   - The first text change in either answer box starts the one-second clock, which then keeps
+//     running for the rest of the program.
+//   - Escape does nothing; the window closes by "閉じる" or the title bar.
 #pragma once
 
+#include <QSet>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
-// Seconds of the round shown in the practice window; 0 at every showing.
+#include "practice.h"
+
+class PanelButton;
+class PictureControl;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTimer;
+
+// Seconds of the round shown in the practice window; 0 at every showing, one more at every tick.
 extern std::int32_t ElapsedSeconds;
 
 class TRensyuForm : public QWidget {
     Q_OBJECT
   public:
+    static constexpr int kAwards = 10;
+    static constexpr int kPictures = 20;
+
     explicit TRensyuForm(QWidget* parent = nullptr);
 
-    // Arranges the window for a repeat round at the level chosen by the level item index and puts
-    // the first problem in it; sets Level.
+    QLabel* lbComplate;  // the practice's title, then the rank text
+    // Element n - 1 is the control numbered n: Image1 … Image10 the award pictures, Image11 …
+    // Image15 the counting pictures above the first number, Image16 … Image20 above the second.
+    std::array<PictureControl*, kPictures> Image;
+    QFrame* Panel1;  // the problem area; the controls below are its children
+    QFrame* Shape1;  // the empty box beside the instruction
+    QLabel* Label1;  // "に、すうじをいれてね。"
+    QFrame* Bevel2;
+    QLabel* number1;
+    QLabel* Label4;  // "+"
+    QFrame* Bevel1;
+    QLabel* number2;
+    QLineEdit* Edit1;  // the combination answer
+    QLabel* Label5;    // "="
+    QFrame* Bevel3;
+    QLabel* lbkekka;  // the combination target
+    QLineEdit* ans1;  // the repeat answer
+    QProgressBar* pBsinkou;
+    PanelButton* Panel2;  // "閉じる"
+    QTimer* Timer1;
+
+    // Opens a repeat round at the level of the level choice's item index.
     void OpenRepeatRound(int levelItemIndex);
-    // Arranges the window for a combination round for the target item index; sets RensyuIndex.
+    // Opens a combination round for the target choice's item index (target index + 3).
     void OpenCombinationRound(int targetItemIndex);
+
+    const drill::PracticeRound& round() const { return round_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormShow();
+    void FormClose();
+    void ans1Change();
+    void Edit1Change();
+    void ans1KeyUp();
+    void Edit1KeyUp();
+    void Timer1Timer();
+    void Panel2Click();
+
+    // The check shared by both boxes; on the tenth right answer the completion view follows.
+    void CheckAnswer(QLineEdit* box);
+    // Writes the round's numbers into the labels, with counting pictures at Level 1.
+    void ShowProblem();
+    // Slots of a number in filling order show the first `count` of them; the rest are hidden.
+    void ShowCountingPictures(int firstCount, int secondCount);
+    void ShowRank();
+    // Sets the title text, smaller than 64 pixels only where it would not fit the window.
+    void SetTitle(const QString& text);
+    void RepeatArrangement();
+    void CombinationArrangement();
+    void StartClock();
+
+    drill::PracticeRound round_;
+    // Keys whose press each answer box has received and whose release is still to come.
+    QSet<int> pressedInAns1_;
+    QSet<int> pressedInEdit1_;
+    bool centred_ = false;
 };
 
 extern TRensyuForm* RensyuForm;

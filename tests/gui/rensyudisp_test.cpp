@@ -1,0 +1,659 @@
+// The practice window driven through the main window's start actions and typed answers.
+// Expected draws are worked out by hand from
+//   seed <- seed * 134775813 + 1 (mod 2^32),  result = floor(seed * n / 2^32);
+// every opening and every new sum reseeds from the clock, whose reading the tests set.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "guitest.h"
+#include "mainform.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "pictures.h"
+#include "practice.h"
+#include "radiogroup.h"
+#include "random.h"
+#include "ranktext.h"
+#include "rensyudisp.h"
+
+namespace {
+
+std::uint64_t g_clock = 0;
+
+struct ErrorReport {
+    QWidget* parent;
+    QString text;
+};
+QList<ErrorReport> g_errors;
+
+void RecordError(QWidget* parent, const QString& text) {
+    g_errors.append({parent, text});
+}
+
+// The control numbers (1 to 20) of the pictures now shown.
+QList<int> VisiblePictures() {
+    QList<int> shown;
+    for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
+        if (RensyuForm->Image[static_cast<std::size_t>(n - 1)]->isVisible()) {
+            shown.append(n);
+        }
+    }
+    return shown;
+}
+
+QList<int> VisibleAwards() {
+    QList<int> shown = VisiblePictures();
+    shown.removeIf([](int n) { return n > TRensyuForm::kAwards; });
+    return shown;
+}
+
+QList<int> VisibleCounting() {
+    QList<int> shown = VisiblePictures();
+    shown.removeIf([](int n) { return n <= TRensyuForm::kAwards; });
+    return shown;
+}
+
+Qt::Key KeyFor(QChar c) {
+    if (c.isDigit()) {
+        return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+    }
+    if (c == QLatin1Char('-')) {
+        return Qt::Key_Minus;
+    }
+    return static_cast<Qt::Key>(Qt::Key_A + (c.toLower().unicode() - 'a'));
+}
+
+}  // namespace
+
+class RensyuFormTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TRensyuForm> fresh_;  // a window that is never opened
+
+    void openRepeat(int levelItem, std::uint64_t clock) {
+        g_clock = clock;
+        MainForm->rgNani->setItemIndex(levelItem);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(RensyuForm->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+    }
+
+    void openCombination(int targetItem, std::uint64_t clock) {
+        g_clock = clock;
+        MainForm->rgRensyu->setItemIndex(targetItem);
+        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        QVERIFY(RensyuForm->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+    }
+
+    // Types the text key by key, each key pressed and released, into the focused box.
+    void type(const QString& text) {
+        for (QChar c : text) {
+            guitest::TypeKey(RensyuForm, KeyFor(c));
+        }
+    }
+
+    // Types the right answer of the problem now shown.
+    void answerRight() {
+        const int first = RensyuForm->number1->text().toInt();
+        const int expected = RensyuForm->round().kind() == drill::PracticeKind::Repeat
+                                 ? first + RensyuForm->number2->text().toInt()
+                                 : RensyuForm->lbkekka->text().toInt() - first;
+        type(QString::number(expected));
+    }
+
+    QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpProgram();
+        drill::SetClockSource([] { return g_clock; });
+        modal::SetErrorRunner(RecordError);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        fresh_ = std::make_unique<TRensyuForm>();
+    }
+
+    void init() {
+        RensyuForm->showNormal();
+        RensyuForm->close();
+        QApplication::setActiveWindow(MainForm);
+        g_errors.clear();
+        modal::SetErrorRunner(RecordError);
+    }
+
+    void cleanupTestCase() {
+        fresh_.reset();
+        RensyuForm->close();
+        drill::SetClockSource({});
+        modal::SetErrorRunner({});
+    }
+
+    void windowProperties() {
+        openRepeat(0, 17);
+        QCOMPARE(RensyuForm->windowTitle(), QStringLiteral("RensyuForm"));
+        QCOMPARE(RensyuForm->size(), QSize(781, 561));
+        QCOMPARE(RensyuForm->minimumSize(), RensyuForm->maximumSize());
+        const Qt::WindowFlags flags = RensyuForm->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(RensyuForm->font().pixelSize(), 12);
+        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+
+        for (QLineEdit* box : {RensyuForm->ans1, RensyuForm->Edit1}) {
+            QCOMPARE(box->maxLength(), 2);
+            QCOMPARE(box->font().pixelSize(), 35);
+        }
+        QCOMPARE(RensyuForm->pBsinkou->minimum(), 0);
+        QCOMPARE(RensyuForm->pBsinkou->maximum(), 10);
+        QVERIFY(!RensyuForm->pBsinkou->isTextVisible());
+        QCOMPARE(RensyuForm->Panel2->caption(), QStringLiteral("閉じる"));
+        QCOMPARE(RensyuForm->Panel2->geometry(), QRect(318, 464, 129, 41));
+        QCOMPARE(RensyuForm->Timer1->interval(), 1000);
+        // Award picture n in Image n (each has its own size), the fruit in all ten counting slots.
+        for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
+            const QImage& picture =
+                n <= TRensyuForm::kAwards ? pictures::Award(n) : pictures::Counting();
+            QCOMPARE(RensyuForm->Image[static_cast<std::size_t>(n - 1)]->picture().size(),
+                     picture.size());
+        }
+    }
+
+    void controlPlaces_data() {
+        QTest::addColumn<QWidget*>("control");
+        QTest::addColumn<QWidget*>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<QColor>("color");
+        TRensyuForm* f = fresh_.get();
+        const QString noNumber = QStringLiteral("\u3000\u3000");
+        auto row = [&](const char* name, QWidget* control, QWidget* parent, QRect geometry,
+                       QString text = {}, int font = 0, QColor color = {}) {
+            QTest::newRow(name) << control << parent << geometry << text << font << color;
+        };
+        row("lbComplate", f->lbComplate, f, {84, 56, 471, 64}, {}, 64, style::kBlue);
+        row("Panel1", f->Panel1, f, {24, 144, 729, 289});
+        row("Shape1", f->Shape1, f->Panel1, {200, 24, 57, 33});
+        row("Label1", f->Label1, f->Panel1, {284, 24, 301, 33},
+            QStringLiteral("に、すうじをいれてね。"), 32, style::kBlue);
+        row("Bevel2", f->Bevel2, f->Panel1, {112, 136, 65, 65});
+        row("number1", f->number1, f->Panel1, {123, 150, 46, 35}, noNumber, 35);
+        row("Label4", f->Label4, f->Panel1, {263, 150, 18, 35}, QStringLiteral("+"), 35);
+        row("Bevel1", f->Bevel1, f->Panel1, {392, 136, 65, 65});
+        row("number2", f->number2, f->Panel1, {403, 150, 46, 35}, noNumber, 35);
+        row("Edit1", f->Edit1, f->Panel1, {376, 142, 89, 43}, {}, 35);
+        row("Label5", f->Label5, f->Panel1, {527, 150, 18, 35}, QStringLiteral("="), 35);
+        row("Bevel3", f->Bevel3, f->Panel1, {616, 136, 65, 65});
+        row("lbkekka", f->lbkekka, f->Panel1, {627, 150, 46, 35}, noNumber, 35);
+        row("ans1", f->ans1, f->Panel1, {608, 142, 89, 43}, {}, 35);
+        row("pBsinkou", f->pBsinkou, f->Panel1, {96, 232, 521, 25});
+        const int awardLefts[] = {16, 90, 165, 240, 314, 389, 464, 538, 613, 688};
+        const int countingLefts[] = {32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
+        for (int n = 1; n <= 20; ++n) {
+            const QByteArray name = "Image" + QByteArray::number(n);
+            QWidget* picture = f->Image[static_cast<std::size_t>(n - 1)];
+            if (n <= 10) {
+                row(name.constData(), picture, f, {awardLefts[n - 1], 136, 73, 73});
+            } else {
+                row(name.constData(), picture, f->Panel1, {countingLefts[n - 11], 72, 50, 50});
+            }
+        }
+    }
+
+    // The places as built, in a window nobody has opened yet.
+    void controlPlaces() {
+        QFETCH(QWidget*, control);
+        QFETCH(QWidget*, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(int, fontPixels);
+        QFETCH(QColor, color);
+        QCOMPARE(control->parentWidget(), parent);
+        auto* label = qobject_cast<QLabel*>(control);
+        if (control == fresh_->Label1) {
+            // Self-sizing: the left, the top and the height stay; the width grows with the text.
+            QCOMPARE(control->pos(), geometry.topLeft());
+            QCOMPARE(control->height(), geometry.height());
+            QVERIFY(control->width() >= geometry.width());
+            QVERIFY(control->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+        }
+        if (fontPixels != 0) {
+            QCOMPARE(control->font().pixelSize(), fontPixels);
+        }
+        if (!text.isNull()) {
+            QCOMPARE(label->text(), text);
+        }
+        if (color.isValid()) {
+            QCOMPARE(control->palette().color(QPalette::WindowText), color);
+        }
+    }
+
+    // "かんたん" with 3 + 1: three counting pictures above the first number (middle, left, right),
+    // one in the middle above the second.
+    void repeatRoundOpensWithCountingPicturesAtLevelOne() {
+        // Clock 17, draws of 4 (+1): seed 2291188822 -> 2 -> first 3; seed 583019951 -> 0 ->
+        // second 1.
+        openRepeat(0, 17);
+        QCOMPARE(Level, 1);
+        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("\u3000\u3000くりかえし練習"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
+        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
+        QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
+        QCOMPARE(VisibleAwards(), QList<int>{});
+        // The repeat arrangement, the focus in its answer box.
+        QVERIFY(RensyuForm->ans1->isVisible());
+        QVERIFY(RensyuForm->Bevel1->isVisible());
+        QVERIFY(RensyuForm->number2->isVisible());
+        QVERIFY(!RensyuForm->Edit1->isVisible());
+        QVERIFY(!RensyuForm->lbkekka->isVisible());
+        QVERIFY(!RensyuForm->Bevel3->isVisible());
+        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+
+        // Clock 37, draws of 4 (+1): 0 -> second's candidate 1, the shown 1, drawn again later;
+        // 2 -> first's candidate 3, the shown 3, drawn again; 1 -> first 2; 3 -> second 4.
+        g_clock = 37;
+        type(QStringLiteral("4"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
+        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
+        // 2: middle and left of it; 4: middle, left, right, far left. The far right slots stay
+        // empty at this level.
+        QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
+        QCOMPARE(RensyuForm->ans1->text(), QString());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+    }
+
+    void noCountingPicturesAboveLevelOne_data() {
+        QTest::addColumn<int>("levelItem");
+        QTest::newRow("ふつう") << 1;
+        QTest::newRow("むずかしい") << 2;
+        QTest::newRow("ちょーむずかしい") << 3;
+    }
+
+    void noCountingPicturesAboveLevelOne() {
+        QFETCH(int, levelItem);
+        openRepeat(levelItem, 17);
+        QCOMPARE(Level, levelItem + 1);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(VisibleCounting(), QList<int>{});
+            g_clock += 1000003;
+            answerRight();
+            QCOMPARE(RensyuForm->pBsinkou->value(), i + 1);
+        }
+        QCOMPARE(VisibleCounting(), QList<int>{});
+    }
+
+    // The combination arrangement puts the answer box in the middle place: 5 + [ ] = 5.
+    void combinationRoundDrawsOnWithoutReseeding() {
+        // Clock 0, target 5, draws of 5: seed 1 -> 0, seed 134775814 -> 0, seed 3698175007 -> 4;
+        // shown 5 - draw: 5, then 5 again (drawn again), then 1. A reseed would repeat 5, 5.
+        openCombination(2, 0);
+        g_clock = 37;
+        QCOMPARE(RensyuIndex, 2);
+        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("くみあわせ基本練習"));
+        QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("5"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("5"));
+        QVERIFY(RensyuForm->Edit1->isVisible());
+        QVERIFY(RensyuForm->lbkekka->isVisible());
+        QVERIFY(RensyuForm->Bevel3->isVisible());
+        QVERIFY(!RensyuForm->ans1->isVisible());
+        QVERIFY(!RensyuForm->Bevel1->isVisible());
+        QVERIFY(!RensyuForm->number2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), RensyuForm->Edit1);
+        QCOMPARE(VisibleCounting(), QList<int>{});
+
+        type(QStringLiteral("0"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("1"));
+        QCOMPARE(RensyuForm->Edit1->text(), QString());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(VisibleCounting(), QList<int>{});
+    }
+
+    void combinationTargetTen() {
+        // Clock 5, draw of 10: seed 673879066 -> 1, shown 10 - 1 = 9.
+        openCombination(7, 5);
+        QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("10"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("9"));
+        type(QStringLiteral("1"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+    }
+
+    // Catches a check at the key press (the "1" of 12 would be the whole answer) and a box that
+    // keeps a right answer.
+    void answerIsTakenAtTheReleaseOfTheKeyThatCompletesIt() {
+        // Clock 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4; seed 3509292363 -> 7 ->
+        // second 8.
+        openRepeat(1, 13);
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("4"));
+        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("8"));
+        type(QStringLiteral("1"));
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("1"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_2);
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("12"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_2);
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(RensyuForm->ans1->text(), QString());
+        QVERIFY(RensyuForm->number1->text() != QStringLiteral("4"));
+        QVERIFY(RensyuForm->number2->text() != QStringLiteral("8"));
+        QCOMPARE(g_errors.size(), 0);
+    }
+
+    void wrongAnswerStaysUntilTheChildChangesIt() {
+        openRepeat(0, 17);  // 3 + 1
+        type(QStringLiteral("5"));
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("5"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
+        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        // Deleting the last digit leaves an empty box, which is not checked.
+        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        QCOMPARE(RensyuForm->ans1->text(), QString());
+        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        QCOMPARE(g_errors.size(), 0);
+        type(QStringLiteral("4"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+    }
+
+    // A text that is not an integer is reported at each key release that finds it there; the
+    // round is unchanged.
+    void unconvertibleAnswerIsReported() {
+        openRepeat(0, 17);
+        type(QStringLiteral("a"));
+        QCOMPARE(g_errors.size(), 1);
+        QCOMPARE(g_errors[0].parent, RensyuForm);
+        QCOMPARE(g_errors[0].text, QStringLiteral("'a' は整数ではありません."));
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        // A key that does not change the text checks it again.
+        guitest::TypeKey(RensyuForm, Qt::Key_Left);
+        QCOMPARE(g_errors.size(), 2);
+        guitest::TypeKey(RensyuForm, Qt::Key_End);
+        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        type(QStringLiteral("-"));
+        QCOMPARE(g_errors.size(), 4);
+        QCOMPARE(g_errors[3].text, QStringLiteral("'-' は整数ではありません."));
+    }
+
+    // Regression: the Enter that dismisses the error box is released in the answer box; checking
+    // that release brought the box straight back, so a child could never leave it by keyboard.
+    // Runs the real error box.
+    void enterThatDismissesTheErrorBoxDoesNotBringItBack() {
+        modal::SetErrorRunner({});
+        QStringList shown;
+        QString title;
+        bool critical = false;
+        QTimer dismisser;
+        dismisser.setInterval(10);
+        connect(&dismisser, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            shown.append(box->text());
+            title = box->windowTitle();
+            critical = box->icon() == QMessageBox::Critical && box->buttons().size() == 1 &&
+                       box->button(QMessageBox::Ok) != nullptr;
+            // Only the press: it closes the box; its release comes after, wherever the focus is.
+            QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+        });
+        dismisser.start();
+
+        openRepeat(0, 17);
+        QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_A);
+        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_A);  // returns once dismissed
+        QCOMPARE(shown, QStringList{QStringLiteral("'a' は整数ではありません.")});
+        QCOMPARE(title, style::ApplicationTitle());
+        QVERIFY(critical);
+        // The window system gives the focus back to the window under the box.
+        RensyuForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+
+        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(shown.size(), 1);
+
+        // The next real key release checks again while the text is still not a number.
+        guitest::TypeKey(RensyuForm, Qt::Key_Right);
+        QCOMPARE(shown.size(), 2);
+        RensyuForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
+        QCOMPARE(shown.size(), 2);
+        dismisser.stop();
+    }
+
+    // A held key repeats; only its last release is a check ("aa" once, never "a" on the way).
+    void autoRepeatedReleaseIsNotACheck() {
+        openRepeat(0, 17);
+        QLineEdit* box = RensyuForm->ans1;
+        auto send = [box](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), repeat);
+            QApplication::sendEvent(box, &event);
+        };
+        send(QEvent::KeyPress, false);
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+        QCOMPARE(g_errors.size(), 0);
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(g_errors.size(), 1);
+        QCOMPARE(g_errors[0].text, QStringLiteral("'aa' は整数ではありません."));
+    }
+
+    // The words of each place, ideographic spaces written out, at the 9/10 and 99/100 seconds
+    // boundaries and within every band.
+    void rankTexts_data() {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << QStringLiteral("\u3000１番\u3000やったね！");
+        QTest::newRow("9") << 9 << QStringLiteral("\u3000１番\u3000やったね！");
+        QTest::newRow("10") << 10 << QStringLiteral("\u3000２番\u3000おみごと！");
+        QTest::newRow("29") << 29 << QStringLiteral("\u3000\u3000３番\u3000さすが！");
+        QTest::newRow("30") << 30 << QStringLiteral("４番\u3000はやくなったね！");
+        QTest::newRow("49") << 49 << QStringLiteral("５番\u3000ばんがってるね！");
+        QTest::newRow("50") << 50 << QStringLiteral("\u3000６番\u3000いよいよだね！");
+        QTest::newRow("69") << 69 << QStringLiteral("\u3000\u3000７番\u3000これからだ！");
+        QTest::newRow("70") << 70 << QStringLiteral("８番\u3000よくなってきたよ！");
+        QTest::newRow("89") << 89 << QStringLiteral("\u3000９番\u3000もうすこし！");
+        QTest::newRow("90") << 90 << QStringLiteral("１０番\u3000がんばろうね！");
+        QTest::newRow("99") << 99 << QStringLiteral("１０番\u3000がんばろうね！");
+        QTest::newRow("100") << 100 << QString();
+    }
+
+    void rankTexts() {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(ranktext::ForPlace(drill::RankFor(seconds).place), text);
+    }
+
+    void completionView_data() {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("awards");
+        QTest::addColumn<QString>("title");
+        const QString repeat = QStringLiteral("\u3000\u3000くりかえし練習");
+        for (int s : {0, 9, 10, 25, 30, 42, 50, 65, 70, 85, 90, 99}) {
+            const drill::Rank rank = drill::RankFor(s);
+            QTest::addRow("%d s", s) << s << 11 - rank.place << ranktext::ForPlace(rank.place);
+        }
+        QTest::newRow("100 s") << 100 << 0 << repeat;
+        QTest::newRow("250 s") << 250 << 0 << repeat;
+    }
+
+    // Ten right answers: the panel goes, the rank text and its pictures come, and the text stays
+    // inside the window whatever its length.
+    void completionView() {
+        QFETCH(int, seconds);
+        QFETCH(int, awards);
+        QFETCH(QString, title);
+        openRepeat(1, 1);
+        for (int i = 0; i < 9; ++i) {
+            g_clock += 7919;
+            answerRight();
+        }
+        QCOMPARE(RensyuForm->pBsinkou->value(), 9);
+        QVERIFY(RensyuForm->Panel1->isVisible());
+        QCOMPARE(VisibleAwards(), QList<int>{});
+        ElapsedSeconds = seconds;
+        answerRight();
+        QCOMPARE(RensyuForm->pBsinkou->value(), 10);
+        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(RensyuForm->lbComplate->isVisible());
+        QCOMPARE(RensyuForm->lbComplate->text(), title);
+        QList<int> expected;
+        for (int n = 1; n <= awards; ++n) {
+            expected.append(n);
+        }
+        QCOMPARE(VisibleAwards(), expected);
+        QLabel* label = RensyuForm->lbComplate;
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QVERIFY2(label->geometry().right() < RensyuForm->width(),
+                 qPrintable(QString::number(label->geometry().right())));
+        QVERIFY(label->font().pixelSize() >= 48);
+        QCOMPARE(g_errors.size(), 0);
+    }
+
+    // After a completed round the window opens with its problem panel and without pictures;
+    // closing after four right answers starts the next round's bar at 0.
+    void closeResetsTheWindow() {
+        openRepeat(0, 17);
+        for (int i = 0; i < 4; ++i) {
+            g_clock += 101;
+            answerRight();
+        }
+        type(QStringLiteral("9"));  // a wrong answer left in the box
+        QCOMPARE(RensyuForm->pBsinkou->value(), 4);
+        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QVERIFY(!RensyuForm->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(RensyuForm->number1->text(), QString());
+        QCOMPARE(RensyuForm->number2->text(), QString());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(VisibleCounting(), QList<int>{});
+        QCOMPARE(RensyuForm->ans1->text(), QString());
+        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("\u3000\u3000くりかえし練習"));
+
+        openRepeat(1, 17);
+        for (int i = 0; i < 10; ++i) {
+            g_clock += 101;
+            answerRight();
+        }
+        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(!VisibleAwards().isEmpty());
+        QVERIFY(RensyuForm->windowHandle()->close());  // the title bar's close button
+        QVERIFY(!RensyuForm->isVisible());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+
+        openCombination(0, 17);
+        QVERIFY(RensyuForm->Panel1->isVisible());
+        QCOMPARE(VisibleAwards(), QList<int>{});
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), RensyuForm->Edit1);
+    }
+
+    // A child pressing Escape must not lose the round, asking or complete.
+    void escapeDoesNotClose() {
+        openRepeat(0, 17);
+        type(QStringLiteral("4"));
+        guitest::TypeKey(RensyuForm, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(RensyuForm->isVisible());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        for (int i = 0; i < 9; ++i) {
+            g_clock += 101;
+            answerRight();
+        }
+        QVERIFY(!RensyuForm->Panel1->isVisible());
+        guitest::TypeKey(RensyuForm, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(RensyuForm->isVisible());
+        QCOMPARE(RensyuForm->pBsinkou->value(), 10);
+    }
+
+    // Minimising and restoring is not a new showing: the problem, the progress, the seconds and
+    // the completion view all stay.
+    void minimiseAndRestoreResetNothing() {
+        openRepeat(0, 17);
+        g_clock = 37;
+        type(QStringLiteral("4"));  // now 2 + 4
+        ElapsedSeconds = 33;
+        g_clock = 5;  // a new opening would now draw other numbers
+        RensyuForm->showMinimized();
+        QApplication::processEvents();
+        QVERIFY(RensyuForm->isMinimized());
+        RensyuForm->showNormal();
+        QApplication::processEvents();
+        QVERIFY(!RensyuForm->isMinimized());
+        QVERIFY(ElapsedSeconds >= 33);
+        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
+        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
+
+        for (int i = 0; i < 9; ++i) {
+            g_clock += 101;
+            answerRight();
+        }
+        const QList<int> awards = VisibleAwards();
+        QVERIFY(!awards.isEmpty());
+        RensyuForm->showMinimized();
+        QApplication::processEvents();
+        RensyuForm->showNormal();
+        QApplication::processEvents();
+        QCOMPARE(VisibleAwards(), awards);
+        QVERIFY(!RensyuForm->Panel1->isVisible());
+    }
+
+    // Catches a clock that only the repeat box starts (a combination round would never be
+    // timed), a clock restarted at each showing, and seconds that carry over between showings.
+    void clockStartsWithEitherBoxAndCountsFromEachShowing_data() {
+        QTest::addColumn<bool>("combination");
+        QTest::newRow("ans1") << false;
+        QTest::newRow("Edit1") << true;
+    }
+
+    void clockStartsWithEitherBoxAndCountsFromEachShowing() {
+        QFETCH(bool, combination);
+        TRensyuForm form;  // a window whose clock has never run
+        g_clock = 17;
+        if (combination) {
+            form.OpenCombinationRound(2);
+        } else {
+            form.OpenRepeatRound(0);
+        }
+        modal::ShowModalWithoutWaiting(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!form.Timer1->isActive());
+        QLineEdit* box = combination ? form.Edit1 : form.ans1;
+        QCOMPARE(QApplication::focusWidget(), box);
+        guitest::TypeKey(&form, Qt::Key_9);  // wrong in both rounds
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(ElapsedSeconds, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ElapsedSeconds >= 1, 5000);
+
+        // Closed and shown again: the seconds start at 0, the clock keeps running.
+        form.close();
+        QVERIFY(form.Timer1->isActive());
+        ElapsedSeconds = 70;
+        modal::ShowModalWithoutWaiting(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(ElapsedSeconds <= 1);
+        QVERIFY(form.Timer1->isActive());
+        form.close();
+    }
+};
+
+QTEST_MAIN(RensyuFormTest)
+#include "rensyudisp_test.moc"
