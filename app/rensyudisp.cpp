@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 #include "controls.h"
 #include "intconv.h"
@@ -80,6 +81,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
         auto* picture = new PictureControl(this);
         picture->setGeometry(kAwardLefts[i], 136, 73, 73);
         picture->setPicture(pictures::Award(i + 1));
+        picture->setAccessibleName(QStringLiteral("ごほうび %1").arg(i + 1));
         picture->hide();
         Image[static_cast<std::size_t>(i)] = picture;
     }
@@ -107,6 +109,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
         auto* picture = new PictureControl(Panel1);
         picture->setGeometry(kCountingLefts[i - kAwards], 72, 50, 50);
         picture->setPicture(pictures::Counting());
+        picture->setAccessibleName(QStringLiteral("かぞえる くだもの"));
         picture->hide();
         Image[static_cast<std::size_t>(i)] = picture;
     }
@@ -128,6 +131,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
     pBsinkou->setValue(0);
     pBsinkou->setTextVisible(false);
     pBsinkou->setFocusPolicy(Qt::NoFocus);
+    pBsinkou->setAccessibleName(QStringLiteral("すすみぐあい"));
 
     // Tab order inside the panel: ans1, pBsinkou, Edit1; the panel comes first in the window.
     setTabOrder(ans1, pBsinkou);
@@ -140,6 +144,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
     Timer1->setInterval(1000);
 
     RepeatArrangement();
+    NameControls();
 
     for (QLineEdit* box : {ans1, Edit1}) {
         box->installEventFilter(this);
@@ -294,6 +299,23 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     }
 }
 
+void TRensyuForm::NameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {lbComplate, "lbComplate"}, {Panel1, "Panel1"}, {Shape1, "Shape1"},
+        {Label1, "Label1"},         {Bevel2, "Bevel2"}, {number1, "number1"},
+        {Label4, "Label4"},         {Bevel1, "Bevel1"}, {number2, "number2"},
+        {Edit1, "Edit1"},           {Label5, "Label5"}, {Bevel3, "Bevel3"},
+        {lbkekka, "lbkekka"},       {ans1, "ans1"},     {pBsinkou, "pBsinkou"},
+        {Panel2, "Panel2"},         {Timer1, "Timer1"},
+    };
+    for (const auto& [object, name] : named) {
+        object->setObjectName(QLatin1String(name));
+    }
+    for (int n = 1; n <= kPictures; ++n) {
+        Image[static_cast<std::size_t>(n - 1)]->setObjectName(QStringLiteral("Image%1").arg(n));
+    }
+}
+
 void TRensyuForm::ShowProblem() {
     if (round_.kind() == drill::PracticeKind::Repeat && Level == 1) {
         ShowCountingPictures(round_.first(), round_.second());
@@ -301,8 +323,14 @@ void TRensyuForm::ShowProblem() {
         ShowCountingPictures(0, 0);
     }
     number1->setText(QString::number(round_.first()));
+    // A screen reader names the answer box by the problem it answers.
     if (round_.kind() == drill::PracticeKind::Repeat) {
         number2->setText(QString::number(round_.second()));
+        ans1->setAccessibleName(
+            QStringLiteral("%1 たす %2 は").arg(round_.first()).arg(round_.second()));
+    } else {
+        Edit1->setAccessibleName(
+            QStringLiteral("%1 と いくつ で %2").arg(round_.first()).arg(round_.target()));
     }
 }
 

@@ -96,6 +96,7 @@ class TRensyuForm : public QWidget {
     void ShowRank();
     // Sets the title text, smaller than 64 pixels only where it would not fit the window.
     void SetTitle(const QString& text);
+    void NameControls();
     void RepeatArrangement();
     void CombinationArrangement();
     void StartClock();

@@ -258,6 +258,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(!RensyuForm->lbkekka->isVisible());
         QVERIFY(!RensyuForm->Bevel3->isVisible());
         QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+        QCOMPARE(RensyuForm->ans1->accessibleName(), QStringLiteral("3 たす 1 は"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 0);
 
         // Clock 37, draws of 4 (+1): 0 -> second's candidate 1, the shown 1, drawn again later;
@@ -270,6 +271,7 @@ class RensyuFormTest : public QObject {
         // empty at this level.
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
         QCOMPARE(RensyuForm->ans1->text(), QString());
+        QCOMPARE(RensyuForm->ans1->accessibleName(), QStringLiteral("2 たす 4 は"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 1);
     }
 
@@ -310,6 +312,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(!RensyuForm->Bevel1->isVisible());
         QVERIFY(!RensyuForm->number2->isVisible());
         QCOMPARE(QApplication::focusWidget(), RensyuForm->Edit1);
+        QCOMPARE(RensyuForm->Edit1->accessibleName(), QStringLiteral("5 と いくつ で 5"));
         QCOMPARE(VisibleCounting(), QList<int>{});
 
         type(QStringLiteral("0"));
