@@ -44,7 +44,6 @@ RadioGroup* MakeGroup(QWidget* parent, const QStringList& items, int columns, co
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     style::SetupFixedWindow(this, QStringLiteral("MainForm"), 742, 515);
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::ProgramIcon())));
 
     Label1 = controls::Label(this, QStringLiteral("ふわりこ計算練習"), {159, 24, 375, 48}, 48,
                              style::kBlue);

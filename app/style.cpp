@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include "accessibility.h"
+#include "pictures.h"
 
 namespace style {
 
@@ -25,6 +28,7 @@ void SetupApplication(QApplication& app) {
     // Lets desktops match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
     accessibility::Install();
+    app.setWindowIcon(QIcon(QPixmap::fromImage(pictures::ProgramIcon())));
 }
 
 QFont Font(int pixelHeight) {

@@ -85,7 +85,6 @@ class AnswerBox : public QLineEdit {
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures::ProgramIcon())));
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(64, 32, 577, 457);

@@ -1,0 +1,208 @@
+// What each thing a child does costs, measured through the real windows on Qt's offscreen
+// platform: a key release that completes a right answer up to the next problem shown (Level 1, with
+// counting pictures), the test sheet's fill and its scoring, and the opening of each window.
+//
+// Every sample is one event, timed on its own, including the processing of the updates it posted
+// (repaints into the backing store). Reported per benchmark: median and worst in microseconds, and
+// the median of the last tenth of the samples over the median of the first tenth, which stays near
+// 1 when nothing grows with the number of rounds played.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "mainform.h"
+#include "modal.h"
+#include "program.h"
+#include "radiogroup.h"
+#include "rensyudisp.h"
+#include "style.h"
+#include "testpeper.h"
+
+namespace {
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs `event` once per iteration, timing only it; `prepare` runs untimed before each one.
+void Measure(benchmark::State& state, const std::function<void()>& prepare,
+             const std::function<void()>& event) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        event();
+        QApplication::processEvents();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        samples.push_back(elapsed.count() * 1e6);
+    }
+    const std::size_t tenth = std::max<std::size_t>(1, samples.size() / 10);
+    state.counters["median_us"] = Median(samples);
+    state.counters["worst_us"] = *std::max_element(samples.begin(), samples.end());
+    state.counters["last/first"] = Median({samples.end() - tenth, samples.end()}) /
+                                   Median({samples.begin(), samples.begin() + tenth});
+}
+
+void TypeKey(QWidget* box, Qt::Key key, bool press) {
+    if (press) {
+        QTest::keyPress(box, key);
+    } else {
+        QTest::keyRelease(box, key);
+    }
+}
+
+Qt::Key DigitKey(int digit) {
+    return static_cast<Qt::Key>(Qt::Key_0 + digit);
+}
+
+// Types every digit of a two-digit answer but the last (pressed and released, as a child would)
+// and gives the last one's key; one-digit answers type nothing.
+void TypeAllButLastDigit(QWidget* box, int answer, Qt::Key& last) {
+    if (answer >= 10) {
+        TypeKey(box, DigitKey(answer / 10), true);
+        TypeKey(box, DigitKey(answer / 10), false);
+    }
+    last = DigitKey(answer % 10);
+}
+
+void OpenRepeatRound(int levelItem) {
+    RensyuForm->close();
+    MainForm->rgNani->setItemIndex(levelItem);
+    MainForm->StartButtonClick();
+    QApplication::processEvents();
+}
+
+void BM_RightAnswerKeyRelease(benchmark::State& state) {
+    OpenRepeatRound(0);
+    Qt::Key last = Qt::Key_0;
+    Measure(
+        state,
+        [&] {
+            if (RensyuForm->round().progress() >= 9) {
+                OpenRepeatRound(0);  // the tenth answer is the completion, measured apart
+            }
+            TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
+            TypeKey(RensyuForm->ans1, last, true);
+        },
+        [&] { TypeKey(RensyuForm->ans1, last, false); });
+    RensyuForm->close();
+}
+
+void BM_RoundCompletion(benchmark::State& state) {
+    Qt::Key last = Qt::Key_0;
+    Measure(
+        state,
+        [&] {
+            OpenRepeatRound(1);
+            while (RensyuForm->round().progress() < 9) {
+                TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
+                TypeKey(RensyuForm->ans1, last, true);
+                TypeKey(RensyuForm->ans1, last, false);
+            }
+            TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
+            TypeKey(RensyuForm->ans1, last, true);
+        },
+        [&] { TypeKey(RensyuForm->ans1, last, false); });
+    RensyuForm->close();
+}
+
+void BM_OpenRepeatPractice(benchmark::State& state) {
+    Measure(
+        state,
+        [] {
+            RensyuForm->close();
+            QApplication::processEvents();
+        },
+        [] { MainForm->StartButtonClick(); });
+    RensyuForm->close();
+}
+
+void BM_OpenCombinationPractice(benchmark::State& state) {
+    Measure(
+        state,
+        [] {
+            RensyuForm->close();
+            QApplication::processEvents();
+        },
+        [] { MainForm->BitBtn2Click(); });
+    RensyuForm->close();
+}
+
+void BM_OpenTestSheet(benchmark::State& state) {
+    Measure(
+        state,
+        [] {
+            Form3->close();
+            QApplication::processEvents();
+        },
+        [] { MainForm->BitBtn3Click(); });
+    Form3->close();
+}
+
+void BM_TestSheetFill(benchmark::State& state) {
+    MainForm->BitBtn3Click();
+    Measure(
+        state, [] {}, [] { Form3->FormShow(); });
+    Form3->close();
+}
+
+void BM_TestSheetScoring(benchmark::State& state) {
+    MainForm->BitBtn3Click();
+    int round = 0;
+    Measure(
+        state,
+        [&] {
+            // A different answer in half the boxes each time, so the marks change.
+            for (int i = 0; i < TForm3::kRows; ++i) {
+                Form3->an[i]->setText((i + round) % 2 ? QStringLiteral("12") : QString());
+            }
+            ++round;
+        },
+        [] { Form3->Panel3Click(); });
+    Form3->close();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RightAnswerKeyRelease)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundCompletion)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenRepeatPractice)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCombinationPractice)
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTestSheet)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestSheetFill)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestSheetScoring)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    style::SetupApplication(app);
+    modal::SetModalRunner(modal::ShowModalWithoutWaiting);
+    modal::SetErrorRunner([](QWidget*, const QString&) {});
+    program::CreateWindows();
+    MainForm->show();
+    QApplication::processEvents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    program::DestroyWindows();
+    return 0;
+}
