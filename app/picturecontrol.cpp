@@ -1,6 +1,9 @@
 #include "picturecontrol.h"
 
+#include <QHash>
 #include <QPainter>
+#include <map>
+#include <tuple>
 
 QImage KeyOutBottomLeft(const QImage& picture) {
     if (picture.isNull()) {
@@ -19,27 +22,75 @@ QImage KeyOutBottomLeft(const QImage& picture) {
     return keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// Keyed pictures and their scaled pixmaps, by the source picture's cache key. The program shows
+// a handful of pictures at a handful of sizes, so these stay small.
+QHash<qint64, QImage>& KeyedCache() {
+    static QHash<qint64, QImage> cache;
+    return cache;
+}
+
+using ScaledKey = std::tuple<qint64, int, int, int>;  // picture, width, height, ratio x 100
+
+std::map<ScaledKey, QPixmap>& ScaledCache() {
+    static std::map<ScaledKey, QPixmap> cache;
+    return cache;
+}
+
+const QImage& Keyed(const QImage& original) {
+    auto& cache = KeyedCache();
+    auto found = cache.find(original.cacheKey());
+    if (found == cache.end()) {
+        found = cache.insert(original.cacheKey(), KeyOutBottomLeft(original));
+    }
+    return *found;
+}
+
+}  // namespace
+
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureControl::setPicture(const QImage& picture) {
-    keyed_ = KeyOutBottomLeft(picture);
-    scaled_ = QPixmap();
+void PictureControl::setPicture(Source source) {
+    source_ = std::move(source);
+    original_ = QImage();
+    keyed_ = QImage();
     update();
 }
 
+void PictureControl::setPicture(const QImage& picture) {
+    source_ = nullptr;
+    original_ = picture;
+    keyed_ = Keyed(picture);
+    update();
+}
+
+const QImage& PictureControl::picture() const {
+    if (source_ && original_.isNull()) {
+        original_ = source_();
+        keyed_ = Keyed(original_);
+    }
+    return keyed_;
+}
+
 void PictureControl::paintEvent(QPaintEvent*) {
-    if (keyed_.isNull() || width() <= 0 || height() <= 0) {
+    const QImage& keyed = picture();
+    if (keyed.isNull() || width() <= 0 || height() <= 0) {
         return;
     }
     const qreal ratio = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * ratio).toSize();
-    if (scaled_.isNull() || scaled_.size() != target) {
-        scaled_ = QPixmap::fromImage(
-            keyed_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        scaled_.setDevicePixelRatio(ratio);
+    const ScaledKey key{original_.cacheKey(), target.width(), target.height(), qRound(ratio * 100)};
+    auto& cache = ScaledCache();
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        QPixmap scaled = QPixmap::fromImage(
+            keyed.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(ratio);
+        found = cache.emplace(key, scaled).first;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, scaled_);
+    painter.drawPixmap(0, 0, found->second);
 }

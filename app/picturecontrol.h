@@ -1,27 +1,38 @@
 // A picture control: draws its picture stretched to its whole box, without keeping the aspect
 // ratio, and transparently: every pixel of the colour of the picture's bottom-left pixel is left
-// undrawn. The picture is scaled smoothly, once per size and device pixel ratio, not on each paint.
+// undrawn. The picture is scaled smoothly.
+//
+// Cost: a picture given as a source is not decoded, keyed or scaled until the control is first
+// painted (or picture() is asked for), so hidden windows cost nothing at start. The keyed picture
+// and each scaled size are made once per source picture and shared by every control showing it.
 #pragma once
 
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class PictureControl : public QWidget {
     Q_OBJECT
   public:
+    // Yields the picture; called at most once, when the picture is first needed.
+    using Source = std::function<const QImage&()>;
+
     explicit PictureControl(QWidget* parent = nullptr);
 
+    void setPicture(Source source);
     // The picture as given; its transparent colour is the colour of its bottom-left pixel.
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return keyed_; }
+    // The picture with its transparent colour made fully transparent.
+    const QImage& picture() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage keyed_;    // the picture with its transparent colour made fully transparent
-    QPixmap scaled_;  // keyed_ scaled to the box at the current device pixel ratio
+    Source source_;
+    mutable QImage original_;
+    mutable QImage keyed_;
 };
 
 // The picture with every pixel of its bottom-left pixel's colour made transparent.

@@ -4,11 +4,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
 #include <QWidget>
 
 #include "accessibility.h"
@@ -25,6 +26,9 @@ void SetupApplication(QApplication& app) {
                                {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
                                 QStringLiteral("Noto Sans CJK JP")});
     app.setFont(Font(12));
+    // A steady text cursor: easy for a child to find, and an open window stays asleep between the
+    // practice clock's ticks instead of waking twice a second to blink it.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     // Lets desktops match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
     accessibility::Install();

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Idle cost with the practice window open and its one-second timer running: the program's CPU use
+# and its wake-ups per second (context switches of all its threads) over a measured interval.
+#   bench/idle.sh [seconds] [program]     defaults: 60, build/app/fuwariko
+# Needs Xvfb, openbox and xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+program="${2:-build/app/fuwariko}"
+
+display=:90
+while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$(( ${display#:} + 1 ))"; done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 1
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+"$program" >/dev/null 2>&1 &
+pid=$!
+trap 'kill $pid $wm $xvfb 2>/dev/null || true' EXIT
+
+key() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.3; }
+xdotool search --sync --onlyvisible --name '^MainForm$' >/dev/null
+sleep 1
+key Return          # the focus starts on the repeat practice's start button
+xdotool search --sync --onlyvisible --name '^RensyuForm$' >/dev/null
+sleep 0.5
+key 1               # a first answer key starts the clock (a wrong or a right answer alike)
+sleep 2
+
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+switches() {
+    cat /proc/"$pid"/task/*/status |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {sum += $2} END {print sum}'
+}
+hz=$(getconf CLK_TCK)
+t0=$(ticks); s0=$(switches); start=$(date +%s.%N)
+sleep "$seconds"
+t1=$(ticks); s1=$(switches); end=$(date +%s.%N)
+threads=$(ls /proc/"$pid"/task | wc -l)
+awk -v t="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" -v a="$start" -v b="$end" -v n="$threads" \
+    'BEGIN { d = b - a; printf "over %.1f s: CPU %.3f %%, %.2f wake-ups per second (%d threads)\n", d, 100 * t / hz / d, s / d, n }'
