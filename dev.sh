@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets the project up, builds it, and then starts the program (./dev.sh run) or runs every test
-# (./dev.sh test). Missing Debian packages are installed first through apt-get.
+# (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
+# Sanitizer and LeakSanitizer (in build-sanitize) and runs every test on it.
+# Missing Debian packages are installed first through apt-get.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,8 +38,13 @@ case "${1:-run}" in
     test)
         ctest --preset default -j "$(nproc)"
         ;;
+    sanitize)
+        cmake --preset sanitize
+        cmake --build --preset sanitize -j "$(nproc)"
+        ctest --preset sanitize -j "$(nproc)"
+        ;;
     *)
-        echo "usage: $0 [run|test]" >&2
+        echo "usage: $0 [run|test|sanitize]" >&2
         exit 2
         ;;
 esac
