@@ -87,6 +87,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
     // Screen readers: each choice is named after its section, each start button says what it
     // starts, since the three captions are alike.
+    setAccessibleName(Label1->text());
     rgRensyu->setAccessibleName(Label4->text());
     rgNani->setAccessibleName(Label3->text());
     rgsentaku->setAccessibleName(Label2->text());

@@ -45,6 +45,13 @@ constexpr int kCountingLefts[TRensyuForm::kPictures - TRensyuForm::kAwards] = {
 constexpr int kFirstSlots[5] = {13, 12, 14, 11, 15};
 constexpr int kSecondSlots[5] = {18, 17, 19, 16, 20};
 
+// What a screen reader calls award pictures 1 to 10: the animal whose costume the child wears.
+const QString kAwardAnimals[TRensyuForm::kAwards] = {
+    QStringLiteral("うさぎ"), QStringLiteral("ぞう"),   QStringLiteral("りす"),
+    QStringLiteral("パンダ"), QStringLiteral("ねずみ"), QStringLiteral("いぬ"),
+    QStringLiteral("うし"),   QStringLiteral("ねこ"),   QStringLiteral("かめ"),
+    QStringLiteral("かえる")};
+
 QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
     QLabel* label = controls::Label(parent, kNoNumber, geometry, kNumberFont);
     // The label sits in the middle of its frame; so does the number in it.
@@ -81,7 +88,8 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
         auto* picture = new PictureControl(this);
         picture->setGeometry(kAwardLefts[i], 136, 73, 73);
         picture->setPicture(pictures::Award(i + 1));
-        picture->setAccessibleName(QStringLiteral("ごほうび %1").arg(i + 1));
+        picture->setAccessibleName(kAwardAnimals[i]);
+        picture->setAccessibleDescription(QStringLiteral("ごほうび %1").arg(i + 1));
         picture->hide();
         Image[static_cast<std::size_t>(i)] = picture;
     }
@@ -109,7 +117,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
         auto* picture = new PictureControl(Panel1);
         picture->setGeometry(kCountingLefts[i - kAwards], 72, 50, 50);
         picture->setPicture(pictures::Counting());
-        picture->setAccessibleName(QStringLiteral("かぞえる くだもの"));
+        picture->setAccessibleName(QStringLiteral("みかん"));
         picture->hide();
         Image[static_cast<std::size_t>(i)] = picture;
     }
@@ -145,6 +153,10 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
 
     RepeatArrangement();
     NameControls();
+    // Screen readers: the window by what it is for, the empty box that the instruction speaks of.
+    setAccessibleName(QStringLiteral("れんしゅう"));
+    Panel1->setAccessibleName(QStringLiteral("もんだい"));
+    Shape1->setAccessibleName(QStringLiteral("しかく"));
 
     for (QLineEdit* box : {ans1, Edit1}) {
         box->installEventFilter(this);

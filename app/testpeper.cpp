@@ -143,6 +143,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Panel2->setGeometry(310, 496, 129, 41);
     Panel1->setAccessibleName(QStringLiteral("テストの もんだい"));
     Label1->setAccessibleName(QStringLiteral("てんすう"));
+    setAccessibleName(QStringLiteral("テスト"));
 
     for (int i = 1; i < kRows; ++i) {
         setTabOrder(an[i - 1], an[i]);
@@ -172,6 +173,7 @@ void TForm3::FormShow() {
     an[0]->setFocus(Qt::OtherFocusReason);
     HideMarks();
     Label1->clear();
+    Label1->setAccessibleName(QStringLiteral("てんすう"));
     Label5->hide();
     Label2->hide();
     sheet_.Fill(Level);
@@ -210,6 +212,8 @@ void TForm3::Panel3Click() {
         Image[i]->setVisible(result.right[i]);
     }
     Label1->setText(QString::number(result.score));
+    // A screen reader hears the score itself, not only what the label is for.
+    Label1->setAccessibleName(QStringLiteral("てんすう %1てん").arg(result.score));
     FitToText(Label1);
     Label5->show();
     Label2->show();

@@ -1,0 +1,286 @@
+// What a screen reader meets in the three windows, read through Qt's accessibility interfaces, the
+// same ones that Qt hands to AT-SPI on Linux desktops. Each window is walked from its top-level
+// interface down, as an assistive tool walks it, in the states a child sees: the main window, a
+// round at the easiest level with its counting pictures, a combination round, the completion view
+// with all ten awards, a fresh and a scored test sheet.
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "guitest.h"
+#include "mainform.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "radiogroup.h"
+#include "random.h"
+#include "rensyudisp.h"
+#include "testpeper.h"
+
+namespace {
+
+std::uint64_t g_clock = 1036;
+
+// The roles whose name a screen reader speaks and which are not simply the text shown on screen:
+// windows, groups, buttons, boxes, the progress bar and pictures. Frames that only draw are left
+// out: a reader passes over them.
+bool NeedsJapaneseName(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Client:
+        case QAccessible::Window:
+        case QAccessible::Grouping:
+        case QAccessible::Button:
+        case QAccessible::RadioButton:
+        case QAccessible::CheckBox:
+        case QAccessible::EditableText:
+        case QAccessible::ProgressBar:
+        case QAccessible::Graphic:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsJapanese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3041 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF);
+}
+
+bool HasJapanese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), IsJapanese);
+}
+
+// The interfaces a screen reader meets, in its reading order: every interface below the window
+// that is not invisible, the window's own first.
+void CollectShowing(QAccessibleInterface* face, QList<QAccessibleInterface*>& out) {
+    if (face == nullptr || face->state().invisible) {
+        return;
+    }
+    out.append(face);
+    for (int i = 0; i < face->childCount(); ++i) {
+        CollectShowing(face->child(i), out);
+    }
+}
+
+QList<QAccessibleInterface*> Showing(QWidget* window) {
+    QList<QAccessibleInterface*> faces;
+    CollectShowing(QAccessible::queryAccessibleInterface(window), faces);
+    return faces;
+}
+
+QString Describe(QAccessibleInterface* face) {
+    QObject* object = face->object();
+    return QStringLiteral("%1 '%2' (role 0x%3) named '%4'")
+        .arg(QLatin1String(object->metaObject()->className()), object->objectName(),
+             QString::number(face->role(), 16), face->text(QAccessible::Name));
+}
+
+// The faults a reader would meet in the window now: a control of the kinds above without a
+// Japanese name, or a text whose name hides what it shows.
+QStringList Unnamed(QWidget* window) {
+    QStringList faults;
+    for (QAccessibleInterface* face : Showing(window)) {
+        const QString name = face->text(QAccessible::Name);
+        if (NeedsJapaneseName(face->role())) {
+            if (!HasJapanese(name)) {
+                faults << Describe(face);
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(face->object())) {
+            // trimmed() drops ideographic spaces too: the empty number labels hold two of them.
+            const QString shown = label->text().trimmed();
+            if (!shown.isEmpty() && !name.contains(shown)) {
+                faults << Describe(face) + QStringLiteral(" but shows '%1'").arg(shown);
+            }
+        }
+    }
+    return faults;
+}
+
+// Fails the test function with the list of faults, one a line.
+#define VERIFY_ALL_NAMED(window)                                                \
+    do {                                                                        \
+        const QStringList faults = Unnamed(window);                             \
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')))); \
+    } while (false)
+
+// The names of the showing interfaces of a role, in reading order.
+QStringList NamesOf(QWidget* window, QAccessible::Role role) {
+    QStringList names;
+    for (QAccessibleInterface* face : Showing(window)) {
+        if (face->role() == role) {
+            names << face->text(QAccessible::Name);
+        }
+    }
+    return names;
+}
+
+// The showing push button of that name, found as a screen reader finds it.
+QAccessibleInterface* ButtonNamed(QWidget* window, const QString& name) {
+    for (QAccessibleInterface* face : Showing(window)) {
+        if (face->role() == QAccessible::Button && face->text(QAccessible::Name) == name) {
+            return face;
+        }
+    }
+    return nullptr;
+}
+
+// Presses a button through its accessibility action, as a screen reader's "activate" does.
+bool Press(QAccessibleInterface* button) {
+    QAccessibleActionInterface* actions = button ? button->actionInterface() : nullptr;
+    if (actions == nullptr ||
+        !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        return false;
+    }
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+Qt::Key DigitKey(QChar c) {
+    return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private:
+    void answerRepeat() {
+        const int sum = RensyuForm->number1->text().toInt() + RensyuForm->number2->text().toInt();
+        for (QChar c : QString::number(sum)) {
+            guitest::TypeKey(RensyuForm, DigitKey(c));
+        }
+    }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpProgram();
+        drill::SetClockSource([] { return g_clock++; });
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+
+    void init() {
+        RensyuForm->close();
+        Form3->close();
+        QApplication::setActiveWindow(MainForm);
+    }
+
+    void cleanupTestCase() {
+        RensyuForm->close();
+        Form3->close();
+        drill::SetClockSource({});
+    }
+
+    // Catches a window, choice or button that a reader would announce without a Japanese name.
+    void mainWindowIsNamed() {
+        VERIFY_ALL_NAMED(MainForm);
+        QCOMPARE(NamesOf(MainForm, QAccessible::Grouping),
+                 (QStringList{QStringLiteral("くみあわせ基本練習"),
+                              QStringLiteral("くりかえし練習"), QStringLiteral("テスト")}));
+        QCOMPARE(NamesOf(MainForm, QAccessible::RadioButton).size(), 16);
+    }
+
+    // Catches counting pictures, the answer box or the progress bar going unnamed while a round
+    // at the easiest level shows its fruit.
+    void easyRoundIsNamed() {
+        MainForm->rgNani->setItemIndex(0);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+
+        VERIFY_ALL_NAMED(RensyuForm);
+        const int first = RensyuForm->number1->text().toInt();
+        const int second = RensyuForm->number2->text().toInt();
+        QStringList fruit(first + second, QStringLiteral("みかん"));
+        QCOMPARE(NamesOf(RensyuForm, QAccessible::Graphic), fruit);
+        QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
+                 QStringList{QStringLiteral("%1 たす %2 は").arg(first).arg(second)});
+    }
+
+    // Catches the combination box or its target going unnamed when the other arrangement shows.
+    void combinationRoundIsNamed() {
+        MainForm->rgRensyu->setItemIndex(2);
+        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+
+        VERIFY_ALL_NAMED(RensyuForm);
+        QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
+                 QStringList{QStringLiteral("%1 と いくつ で 5").arg(RensyuForm->number1->text())});
+    }
+
+    // Catches award pictures named by number or in the wrong order: each is named by the animal
+    // its child dresses up as, award 1 to 10.
+    void awardsAreNamedByTheirAnimal() {
+        MainForm->rgNani->setItemIndex(1);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
+            ElapsedSeconds = 0;
+            answerRepeat();
+        }
+        QTRY_VERIFY(RensyuForm->Panel1->isHidden());
+
+        VERIFY_ALL_NAMED(RensyuForm);
+        QCOMPARE(
+            NamesOf(RensyuForm, QAccessible::Graphic),
+            (QStringList{QStringLiteral("うさぎ"), QStringLiteral("ぞう"), QStringLiteral("りす"),
+                         QStringLiteral("パンダ"), QStringLiteral("ねずみ"), QStringLiteral("いぬ"),
+                         QStringLiteral("うし"), QStringLiteral("ねこ"), QStringLiteral("かめ"),
+                         QStringLiteral("かえる")}));
+        // The rank text is read as it is shown.
+        QVERIFY(NamesOf(RensyuForm, QAccessible::StaticText)
+                    .contains(QStringLiteral("　１番　やったね！")));
+    }
+
+    // Catches a practice window that a reader cannot close: "閉じる" is a push button whose press
+    // action closes the window and gives the main window back.
+    void closingThePracticeThroughItsPressAction() {
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        QVERIFY(Press(ButtonNamed(RensyuForm, QStringLiteral("閉じる"))));
+        QTRY_VERIFY(!RensyuForm->isVisible());
+        QVERIFY(MainForm->isEnabled());
+    }
+
+    // Catches the sheet's boxes, buttons or the score going unnamed, and a "さいてん" that a reader
+    // can find but not press: pressed through its action with three right answers it scores 15,
+    // and the three marks that appear are named as right.
+    void scoringTheSheetThroughItsPressAction() {
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        VERIFY_ALL_NAMED(Form3);
+        QCOMPARE(NamesOf(Form3, QAccessible::EditableText).size(), TForm3::kRows);
+        QCOMPARE(NamesOf(Form3, QAccessible::Graphic), QStringList());
+
+        for (int row : {0, 4, 12}) {
+            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
+            Form3->an[row]->setText(QString::number(sum));
+        }
+        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
+
+        QCOMPARE(Form3->Label1->text(), QStringLiteral("15"));
+        QCOMPARE(
+            NamesOf(Form3, QAccessible::Graphic),
+            (QStringList{QStringLiteral("せいかい（1ばん）"), QStringLiteral("せいかい（5ばん）"),
+                         QStringLiteral("せいかい（13ばん）")}));
+        VERIFY_ALL_NAMED(Form3);
+        QVERIFY(
+            NamesOf(Form3, QAccessible::StaticText).contains(QStringLiteral("てんすう 15てん")));
+
+        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("閉じる"))));
+        QTRY_VERIFY(!Form3->isVisible());
+        QVERIFY(MainForm->isEnabled());
+    }
+
+    // Catches a freshly opened sheet that still names the last score.
+    void reopenedSheetNamesNoScore() {
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QAccessibleInterface* score = QAccessible::queryAccessibleInterface(Form3->Label1);
+        QCOMPARE(score->text(QAccessible::Name), QStringLiteral("てんすう"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
