@@ -1,0 +1,397 @@
+"""Plays the program as a child does, in a real X server: reads the windows through AT-SPI (what a
+screen reader reads) and presses keys and the mouse through xdotool (what the X server delivers).
+
+usage: play.py PROGRAM OUTPUT_DIR      (run.sh sets up the display and the buses first)
+
+The play: the repeat practice opened with Enter on the main window, ten right answers typed from
+the numbers the labels show, the rank text and its award pictures; "閉じる" clicked; the test sheet
+opened by its start button, three right answers and a wrong one typed with Enter between the boxes,
+"さいてん" clicked, the score and the marks of the right rows; "閉じる" clicked; Alt+C on the main
+window, after which the program must exit with status 0.
+
+Every wait has a deadline and the whole play has one too. On a failure it prints what it saw (the
+program's accessibility tree) and saves a screenshot of the screen as OUTPUT_DIR/e2e-failure.png.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi
+
+PLAY_SECONDS = 80
+KEY_HOLD = 0.12  # a person's key press lasts about this long
+POLL = 0.05
+
+RANK_TEXTS = [
+    "　１番　やったね！",
+    "　２番　おみごと！",
+    "　　３番　さすが！",
+    "４番　はやくなったね！",
+    "５番　ばんがってるね！",
+    "　６番　いよいよだね！",
+    "　　７番　これからだ！",
+    "８番　よくなってきたよ！",
+    "　９番　もうすこし！",
+    "１０番　がんばろうね！",
+]
+REPEAT_TITLE = "　　くりかえし練習"
+ANIMALS = ["うさぎ", "ぞう", "りす", "パンダ", "ねずみ", "いぬ", "うし", "ねこ", "かめ", "かえる"]
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# --- Reading the screen -------------------------------------------------------------------------
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def descendants(node):
+    for child in children(node):
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def has_state(node, state):
+    try:
+        return node.getState().contains(state)
+    except Exception:
+        return False
+
+
+def showing(node):
+    return has_state(node, pyatspi.STATE_SHOWING)
+
+
+def role(node):
+    try:
+        return node.getRole()
+    except Exception:
+        return None
+
+
+def name(node):
+    try:
+        return node.name or ""
+    except Exception:
+        return ""
+
+
+def centre(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if extents.width <= 0 or extents.height <= 0:
+        raise Failure(f"'{name(node)}' has no size on screen")
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def find(node, wanted_role, wanted_name=None, description=None):
+    """The first showing descendant of that role (and name, description)."""
+    for child in descendants(node):
+        if role(child) != wanted_role or not showing(child):
+            continue
+        if wanted_name is not None and name(child) != wanted_name:
+            continue
+        if description is not None and child.description != description:
+            continue
+        return child
+    return None
+
+
+def labels(node):
+    return [c for c in descendants(node) if role(c) == pyatspi.ROLE_LABEL and showing(c)]
+
+
+def describe_tree(node, depth=0, out=None):
+    out = [] if out is None else out
+    try:
+        states = [pyatspi.stateToString(s) for s in node.getState().getStates()
+                  if s in (pyatspi.STATE_SHOWING, pyatspi.STATE_FOCUSED, pyatspi.STATE_ACTIVE)]
+        out.append(f"{'  ' * depth}{node.getRoleName()} '{name(node)}' {' '.join(states)}")
+    except Exception as error:
+        out.append(f"{'  ' * depth}(unreadable: {error})")
+        return out
+    for child in children(node):
+        if child is not None:
+            describe_tree(child, depth + 1, out)
+    return out
+
+
+class Screen:
+    """The program as AT-SPI shows it."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.app = None
+
+    def application(self):
+        if self.app is None:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in children(desktop):
+                try:
+                    if app is not None and app.get_process_id() == self.pid:
+                        # Read everything afresh from the program: nothing stale from a cache.
+                        app.set_cache_mask(Atspi.Cache.NONE)
+                        self.app = app
+                        break
+                except Exception:
+                    continue
+        return self.app
+
+    def window(self, window_name):
+        app = self.application()
+        if app is None:
+            return None
+        for window in children(app):
+            if window is not None and name(window) == window_name and showing(window):
+                return window
+        return None
+
+    def focused(self, window):
+        for node in descendants(window):
+            if has_state(node, pyatspi.STATE_FOCUSED):
+                return node
+        return None
+
+    def dump(self):
+        app = self.application()
+        return "\n".join(describe_tree(app)) if app is not None else "(no application on the bus)"
+
+
+def wait_for(what, probe, seconds=10.0):
+    """Polls probe() until it returns something true; that is returned."""
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"waited {seconds:.0f} s for {what}")
+        time.sleep(POLL)
+
+
+# --- Acting on it -------------------------------------------------------------------------------
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+
+def press(*keys):
+    """Presses the keys together at a person's pace: down in order, held, up in reverse."""
+    for key in keys:
+        xdotool("keydown", key)
+    time.sleep(KEY_HOLD)
+    for key in reversed(keys):
+        xdotool("keyup", key)
+    time.sleep(0.05)
+
+
+def type_number(number):
+    for digit in str(number):
+        press(digit)
+
+
+def click(node):
+    x, y = centre(node)
+    xdotool("mousemove", "--sync", str(x), str(y))
+    xdotool("mousedown", "1")
+    time.sleep(KEY_HOLD)
+    xdotool("mouseup", "1")
+
+
+# --- The play -----------------------------------------------------------------------------------
+
+
+def number_labels(panel):
+    """The showing labels of the panel that hold a number, left to right."""
+    found = []
+    for label in labels(panel):
+        if re.fullmatch(r"[0-9]+", name(label)):
+            found.append((centre(label)[0], int(name(label))))
+    return [value for _, value in sorted(found)]
+
+
+def play_repeat_round(screen, main):
+    start = wait_for("the repeat practice's start button to have the focus",
+                     lambda: find(main, pyatspi.ROLE_PUSH_BUTTON, description="くりかえし練習をはじめます"))
+    wait_for("the main window to be active with the focus on that button",
+             lambda: has_state(start, pyatspi.STATE_FOCUSED))
+    press("Return")
+    practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
+    panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_FRAME, "もんだい"))
+    box = wait_for("the answer box to have the focus",
+                   lambda: (lambda f: f if f is not None and role(f) == pyatspi.ROLE_TEXT else None)(
+                       screen.focused(practice)))
+    bar = find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
+    if bar is None:
+        raise Failure("no progress bar named すすみぐあい")
+    log(f"practice window open, title '{name(find(practice, pyatspi.ROLE_LABEL))}'")
+
+    for answered in range(10):
+        numbers = wait_for("two numbers in the problem", lambda: (
+            lambda n: n if len(n) == 2 else None)(number_labels(panel)))
+        first, second = numbers
+        # The box is named by the sum it answers; it must agree with the labels.
+        if name(box) != f"{first} たす {second} は":
+            raise Failure(f"labels show {first} + {second}, the box is named '{name(box)}'")
+        log(f"problem {answered + 1}: {first} + {second}, typing {first + second}")
+        type_number(first + second)
+        wait_for(f"the progress bar to reach {answered + 1}",
+                 lambda: bar.queryValue().currentValue >= answered + 1)
+
+    title = wait_for("the rank text in the title", lambda: (
+        lambda t: t if any(t.endswith(rank) for rank in RANK_TEXTS) or t == REPEAT_TITLE else None)(
+            name(practice.getChildAtIndex(0))))
+    awards = [name(image) for image in descendants(practice)
+              if role(image) == pyatspi.ROLE_IMAGE and showing(image)]
+    log(f"round complete: '{title}', award pictures {awards}")
+    if title == REPEAT_TITLE:
+        expected_awards = 0
+    else:
+        expected_awards = 10 - next(i for i, rank in enumerate(RANK_TEXTS) if title.endswith(rank))
+    if awards != ANIMALS[:expected_awards]:
+        raise Failure(f"'{title}' should show {ANIMALS[:expected_awards]}, shows {awards}")
+    if showing(panel):
+        raise Failure("the problem panel is still showing after the tenth answer")
+
+    click(wait_for("the practice's 閉じる", lambda: find(practice, pyatspi.ROLE_PUSH_BUTTON, "閉じる")))
+    wait_for("the practice window to close", lambda: screen.window("れんしゅう") is None)
+    log("practice window closed")
+
+
+def sheet_rows(panel):
+    """(first, second, box) of rows 1 to 20, read in the sheet's order."""
+    rows = []
+    numbers = []
+    for node in children(panel):
+        if role(node) == pyatspi.ROLE_LABEL and re.fullmatch(r"[0-9]+", name(node)):
+            numbers.append(int(name(node)))
+        elif role(node) == pyatspi.ROLE_TEXT:
+            if len(numbers) != 2:
+                raise Failure(f"row {len(rows) + 1} shows the numbers {numbers}")
+            rows.append((numbers[0], numbers[1], node))
+            numbers = []
+    if len(rows) != 20:
+        raise Failure(f"the sheet has {len(rows)} rows")
+    return rows
+
+
+def play_test_sheet(screen, main):
+    click(wait_for("the test's start button",
+                   lambda: find(main, pyatspi.ROLE_PUSH_BUTTON, description="テストをはじめます")))
+    sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
+    panel = wait_for("the sheet", lambda: find(sheet, pyatspi.ROLE_FRAME, "テストの もんだい"))
+    rows = sheet_rows(panel)
+    log("sheet: " + ", ".join(f"{a}+{b}" for a, b, _ in rows))
+
+    # Rows 1 to 3 right, row 4 wrong; Enter moves on to the next box.
+    answers = [a + b for a, b, _ in rows[:3]] + [rows[3][0] + rows[3][1] + 1]
+    for row, answer in enumerate(answers):
+        box = rows[row][2]
+        wait_for(f"answer box {row + 1} to have the focus",
+                 lambda: has_state(box, pyatspi.STATE_FOCUSED))
+        log(f"row {row + 1}: typing {answer}")
+        type_number(answer)
+        press("Return")
+    wait_for("answer box 5 to have the focus after the last Enter",
+             lambda: has_state(rows[4][2], pyatspi.STATE_FOCUSED))
+
+    click(wait_for("さいてん", lambda: find(sheet, pyatspi.ROLE_PUSH_BUTTON, "さいてん")))
+    score = wait_for("the score", lambda: find(sheet, pyatspi.ROLE_LABEL, "てんすう 15てん"))
+    marks = [name(image) for image in descendants(panel)
+             if role(image) == pyatspi.ROLE_IMAGE and showing(image)]
+    log(f"scored: '{name(score)}', marks showing {marks}")
+    if marks != ["せいかい（1ばん）", "せいかい（2ばん）", "せいかい（3ばん）"]:
+        raise Failure(f"the marks of rows 1 to 3 should show, these do: {marks}")
+
+    click(wait_for("the sheet's 閉じる", lambda: find(sheet, pyatspi.ROLE_PUSH_BUTTON, "閉じる")))
+    wait_for("the test sheet to close", lambda: screen.window("テスト") is None)
+    log("test sheet closed")
+
+
+def close_program(screen, main, program):
+    # Back from the sheet, the main window has the keyboard again; a person would click it if not.
+    if screen.focused(main) is None:
+        time.sleep(1.0)
+    if screen.focused(main) is None:
+        click(find(main, pyatspi.ROLE_LABEL, "ふわりこ計算練習"))
+    wait_for("the main window to have the focus", lambda: screen.focused(main))
+    press("alt", "c")
+    try:
+        status = program.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program was still running 5 s after Alt+C")
+    if status != 0:
+        raise Failure(f"the program exited with status {status}")
+    log("program closed by Alt+C, exit status 0")
+
+
+def screenshot(path):
+    try:
+        subprocess.run(["import", "-window", "root", path], timeout=15, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return True
+    except Exception:
+        return False
+
+
+def on_alarm(signum, frame):
+    raise Failure(f"the play took longer than {PLAY_SECONDS} s")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program_path, outdir = sys.argv[1], sys.argv[2]
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([program_path], env=env)
+    screen = Screen(program.pid)
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.alarm(PLAY_SECONDS)
+    try:
+        main_window = wait_for("the main window on the accessibility bus",
+                               lambda: screen.window("ふわりこ計算練習"), seconds=20)
+        log("main window up")
+        play_repeat_round(screen, main_window)
+        play_test_sheet(screen, main_window)
+        close_program(screen, main_window, program)
+        signal.alarm(0)
+        log("PASS")
+        return 0
+    except Exception as error:
+        signal.alarm(0)
+        log(f"FAIL: {error}")
+        log("what the program showed:\n" + screen.dump())
+        shot = os.path.join(outdir, "e2e-failure.png")
+        if screenshot(shot):
+            log(f"screenshot: {shot}")
+        return 1
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait(timeout=5)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The real-window test: the built program in an X server of its own (Xvfb) with a window manager
+# (openbox), a private D-Bus session and the AT-SPI accessibility bus, played by play.py, which
+# reads the screen through AT-SPI and types and clicks through xdotool as a child does.
+#
+# usage: run.sh PROGRAM OUTPUT_DIR
+#   OUTPUT_DIR receives e2e-failure.png when the play fails.
+# Display numbers are tried from FUWARIKO_E2E_FIRST_DISPLAY to FUWARIKO_E2E_LAST_DISPLAY (60 to 79
+# unless set); the first one that no other X server holds is taken, so runs may overlap.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Second stage, inside the private D-Bus session: the accessibility bus, the window manager, the
+# play.
+if [ "${1:-}" = "--in-session" ]; then
+    shift
+    pids=()
+    stop_all() {
+        for pid in "${pids[@]}"; do
+            kill "$pid" 2>/dev/null || true
+        done
+        for pid in "${pids[@]}"; do
+            wait "$pid" 2>/dev/null || true
+        done
+    }
+    trap stop_all EXIT
+
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    pids+=($!)
+    bus_up=
+    for _ in $(seq 100); do
+        if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+            bus_up=1
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$bus_up" ] || { echo "the AT-SPI bus did not come up" >&2; exit 1; }
+
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    wm_up=
+    for _ in $(seq 100); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            wm_up=1
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$wm_up" ] || { echo "openbox did not come up" >&2; exit 1; }
+
+    # The Debian interpreter: it has the AT-SPI bindings, whatever python3 comes first on PATH.
+    status=0
+    /usr/bin/python3 "$here/play.py" "$@" || status=$?
+    exit "$status"
+fi
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM OUTPUT_DIR" >&2
+    exit 2
+fi
+program=$1
+outdir=$2
+
+missing=()
+for tool in Xvfb xauth xdpyinfo xprop openbox xdotool dbus-run-session dbus-send import; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing for the real-window test: ${missing[*]} (./dev.sh test installs them)" >&2
+    exit 1
+fi
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A server of our own, reachable only with its cookie.
+export XAUTHORITY=$work/Xauthority
+touch "$XAUTHORITY"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+
+# X servers keep a lock file and a socket per display in these places; a number with either is
+# taken. Another run may take the same number in between, so a server that fails to come up only
+# moves the search on.
+display=
+for n in $(seq "${FUWARIKO_E2E_FIRST_DISPLAY:-60}" "${FUWARIKO_E2E_LAST_DISPLAY:-79}"); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+        continue
+    fi
+    xauth -q add ":$n" . "$cookie"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+            display=":$n"
+            break
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$display" ] && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+done
+if [ -z "$display" ]; then
+    echo "no free X display from ${FUWARIKO_E2E_FIRST_DISPLAY:-60} to ${FUWARIKO_E2E_LAST_DISPLAY:-79}" >&2
+    exit 1
+fi
+echo "X server on $display"
+
+export DISPLAY=$display
+# The windows go to the X server, not to the offscreen platform the other tests use; no input
+# method stands between xdotool and the answer boxes.
+unset QT_QPA_PLATFORM QT_IM_MODULE XMODIFIERS WAYLAND_DISPLAY
+# A session of our own: nothing here talks to the desktop's bus, nor it to us.
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+status=0
+timeout --kill-after=5 100 dbus-run-session -- "$0" --in-session "$program" "$outdir" || status=$?
+exit "$status"
