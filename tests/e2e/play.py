@@ -114,6 +114,10 @@ def find(node, wanted_role, wanted_name=None, description=None):
     return None
 
 
+def button(node, wanted_name=None, description=None):
+    return find(node, pyatspi.ROLE_PUSH_BUTTON, wanted_name, description)
+
+
 def labels(node):
     return [c for c in descendants(node) if role(c) == pyatspi.ROLE_LABEL and showing(c)]
 
@@ -232,16 +236,16 @@ def number_labels(panel):
 
 
 def play_repeat_round(screen, main):
-    start = wait_for("the repeat practice's start button to have the focus",
-                     lambda: find(main, pyatspi.ROLE_PUSH_BUTTON, description="くりかえし練習をはじめます"))
+    start = wait_for("the repeat practice's start button",
+                     lambda: button(main, description="くりかえし練習をはじめます"))
     wait_for("the main window to be active with the focus on that button",
              lambda: has_state(start, pyatspi.STATE_FOCUSED))
     press("Return")
     practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
     panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_FRAME, "もんだい"))
-    box = wait_for("the answer box to have the focus",
-                   lambda: (lambda f: f if f is not None and role(f) == pyatspi.ROLE_TEXT else None)(
-                       screen.focused(practice)))
+    box = wait_for("the answer box to have the focus", lambda: (
+        lambda focused: focused if role(focused) == pyatspi.ROLE_TEXT else None)(
+            screen.focused(practice)))
     bar = find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
     if bar is None:
         raise Failure("no progress bar named すすみぐあい")
@@ -274,7 +278,7 @@ def play_repeat_round(screen, main):
     if showing(panel):
         raise Failure("the problem panel is still showing after the tenth answer")
 
-    click(wait_for("the practice's 閉じる", lambda: find(practice, pyatspi.ROLE_PUSH_BUTTON, "閉じる")))
+    click(wait_for("the practice's 閉じる", lambda: button(practice, "閉じる")))
     wait_for("the practice window to close", lambda: screen.window("れんしゅう") is None)
     log("practice window closed")
 
@@ -298,7 +302,7 @@ def sheet_rows(panel):
 
 def play_test_sheet(screen, main):
     click(wait_for("the test's start button",
-                   lambda: find(main, pyatspi.ROLE_PUSH_BUTTON, description="テストをはじめます")))
+                   lambda: button(main, description="テストをはじめます")))
     sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
     panel = wait_for("the sheet", lambda: find(sheet, pyatspi.ROLE_FRAME, "テストの もんだい"))
     rows = sheet_rows(panel)
@@ -316,7 +320,7 @@ def play_test_sheet(screen, main):
     wait_for("answer box 5 to have the focus after the last Enter",
              lambda: has_state(rows[4][2], pyatspi.STATE_FOCUSED))
 
-    click(wait_for("さいてん", lambda: find(sheet, pyatspi.ROLE_PUSH_BUTTON, "さいてん")))
+    click(wait_for("さいてん", lambda: button(sheet, "さいてん")))
     score = wait_for("the score", lambda: find(sheet, pyatspi.ROLE_LABEL, "てんすう 15てん"))
     marks = [name(image) for image in descendants(panel)
              if role(image) == pyatspi.ROLE_IMAGE and showing(image)]
@@ -324,7 +328,7 @@ def play_test_sheet(screen, main):
     if marks != ["せいかい（1ばん）", "せいかい（2ばん）", "せいかい（3ばん）"]:
         raise Failure(f"the marks of rows 1 to 3 should show, these do: {marks}")
 
-    click(wait_for("the sheet's 閉じる", lambda: find(sheet, pyatspi.ROLE_PUSH_BUTTON, "閉じる")))
+    click(wait_for("the sheet's 閉じる", lambda: button(sheet, "閉じる")))
     wait_for("the test sheet to close", lambda: screen.window("テスト") is None)
     log("test sheet closed")
 

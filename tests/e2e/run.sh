@@ -117,7 +117,7 @@ for n in $(seq "${FUWARIKO_E2E_FIRST_DISPLAY:-60}" "${FUWARIKO_E2E_LAST_DISPLAY:
     xvfb_pid=
 done
 if [ -z "$display" ]; then
-    echo "no free X display from ${FUWARIKO_E2E_FIRST_DISPLAY:-60} to ${FUWARIKO_E2E_LAST_DISPLAY:-79}" >&2
+    echo "no free X display in ${FUWARIKO_E2E_FIRST_DISPLAY:-60}-${FUWARIKO_E2E_LAST_DISPLAY:-79}" >&2
     exit 1
 fi
 echo "X server on $display"
@@ -128,6 +128,8 @@ export DISPLAY=$display
 unset QT_QPA_PLATFORM QT_IM_MODULE XMODIFIERS WAYLAND_DISPLAY
 # A session of our own: nothing here talks to the desktop's bus, nor it to us.
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 status=0
 timeout --kill-after=5 100 dbus-run-session -- "$0" --in-session "$program" "$outdir" || status=$?
 exit "$status"
