@@ -68,6 +68,13 @@ QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
     return box;
 }
 
+// Empties an answer box and forgets its undo history. QLineEdit::clear() would record the removal
+// as one more undoable step, so over a session every answer ever typed would stay in memory (and
+// Ctrl+Z would bring an answer already taken back into the box).
+void EmptyBox(QLineEdit* box) {
+    box->setText(QString());
+}
+
 // Widens a label to its text where the font runs wider than the design width, as a self-sizing
 // label does; its left and top stay put.
 void FitToText(QLabel* label) {
@@ -256,8 +263,8 @@ void TRensyuForm::FormClose() {
     number1->clear();
     number2->clear();
     // A half-typed answer does not wait for the next round.
-    ans1->clear();
-    Edit1->clear();
+    EmptyBox(ans1);
+    EmptyBox(Edit1);
     pBsinkou->setValue(0);
     ShowCountingPictures(0, 0);
 }
@@ -302,7 +309,7 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
         return;
     }
     ShowProblem();
-    box->clear();
+    EmptyBox(box);
     pBsinkou->setValue(round_.progress());
     if (outcome == drill::CheckOutcome::Complete) {
         ShowRank();

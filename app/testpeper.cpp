@@ -178,7 +178,10 @@ void TForm3::FormShow() {
     Label2->hide();
     sheet_.Fill(Level);
     for (int i = 0; i < kRows; ++i) {
-        an[i]->clear();
+        // setText, not clear(): clear() would record the removal in the box's undo history,
+        // which would then grow with every sheet, and Ctrl+Z would bring back the last sheet's
+        // answer.
+        an[i]->setText(QString());
         lbm[i]->setText(QString::number(sheet_.rows()[i].first));
         lbn[i]->setText(QString::number(sheet_.rows()[i].second));
         FitToText(lbm[i]);
