@@ -1,0 +1,252 @@
+// A long session through the real windows: a thousand practice rounds and a thousand test sheets,
+// each opened from the main window, answered key by key, finished and closed as a child does.
+// Catches memory that grows with every round or sheet (answer boxes whose undo history keeps every
+// answer ever typed, a picture decoded again, a control or a connection made at each opening and
+// never freed, events piling up), and a window that stops answering after many openings.
+//
+// The resident memory is read after the first hundred of each kind, when caches and the glyph
+// atlas have filled, and again at the end; it may not have grown by more than 1 MiB. Under
+// AddressSanitizer that one comparison is left out: its quarantine holds freed blocks back and
+// its shadow memory grows with every allocation, so the figure says nothing about the program.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "guitest.h"
+#include "mainform.h"
+#include "panelbutton.h"
+#include "picturecontrol.h"
+#include "radiogroup.h"
+#include "random.h"
+#include "rensyudisp.h"
+#include "testpeper.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FUWARIKO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUWARIKO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+constexpr int kCount = 1000;
+constexpr int kWarmUp = 100;
+constexpr long kAllowedGrowthKiB = 1024;
+
+// Every reseed reads a new value, spread over the whole 64 bits.
+std::uint64_t g_clock = 1;
+std::uint64_t NextClock() {
+    g_clock = g_clock * 6364136223846793005ULL + 1442695040888963407ULL;
+    return g_clock;
+}
+
+int g_errors = 0;
+
+// VmRSS of this process in KiB, or -1 when it cannot be read.
+long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return -1;
+    }
+    // The file reports a size of 0, so it is read whole rather than up to its "end".
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').constFirst().toLong();
+        }
+    }
+    return -1;
+}
+
+void TypeNumber(QWidget* window, int value) {
+    for (QChar digit : QString::number(value)) {
+        guitest::TypeKey(window, static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue()));
+    }
+}
+
+// Lets the event loop run as it would between a child's actions, then waits for the window.
+bool Opened(QWidget* window) {
+    QApplication::processEvents();
+    return window->isVisible() && QTest::qWaitForWindowActive(window);
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QString where_;  // the round or sheet being played, named on failure
+
+    // One whole round: opened by the start action, ten right answers typed, the completion view,
+    // closed by "閉じる". Even rounds are repeat rounds at the four levels in turn, odd ones
+    // combination rounds at the eight targets in turn.
+    void playPracticeRound(int round) {
+        const bool repeat = round % 2 == 0;
+        where_ = QStringLiteral("practice round %1").arg(round + 1);
+        if (repeat) {
+            MainForm->rgNani->setItemIndex(round / 2 % 4);
+            QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        } else {
+            MainForm->rgRensyu->setItemIndex(round / 2 % 8);
+            QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        }
+        QVERIFY(Opened(RensyuForm));
+        QLineEdit* box = repeat ? RensyuForm->ans1 : RensyuForm->Edit1;
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        if (repeat) {
+            QCOMPARE(Level, round / 2 % 4 + 1);
+        } else {
+            QCOMPARE(RensyuForm->lbkekka->text(), QString::number(round / 2 % 8 + 3));
+        }
+
+        for (int answer = 1; answer <= 10; ++answer) {
+            QVERIFY(RensyuForm->Panel1->isVisible());
+            const int first = RensyuForm->number1->text().toInt();
+            const int expected = repeat ? first + RensyuForm->number2->text().toInt()
+                                        : RensyuForm->lbkekka->text().toInt() - first;
+            TypeNumber(RensyuForm, expected);
+            QCOMPARE(RensyuForm->pBsinkou->value(), answer);
+            QCOMPARE(box->text(), QString());
+        }
+        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(RensyuForm->lbComplate->isVisible());
+        QVERIFY(RensyuForm->Image[0]->isVisible());  // a round of seconds earns awards
+
+        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QVERIFY(!RensyuForm->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QApplication::processEvents();
+    }
+
+    // One whole sheet: opened by the start action, two rows in three answered (one of them
+    // wrongly), Enter moving from box to box, scored by "さいてん", closed by "閉じる".
+    void playSheet(int sheet) {
+        where_ = QStringLiteral("test sheet %1").arg(sheet + 1);
+        MainForm->rgsentaku->setItemIndex(sheet % 4);
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(Opened(Form3));
+        QCOMPARE(Form3->Label1->text(), QString());
+        QVector<bool> right(TForm3::kRows, false);
+        int rightCount = 0;
+        for (int row = 0; row < TForm3::kRows; ++row) {
+            QCOMPARE(QApplication::focusWidget(), Form3->an[row]);
+            QCOMPARE(Form3->an[row]->text(), QString());
+            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
+            switch ((row + sheet) % 3) {
+                case 0:
+                    TypeNumber(Form3, sum);
+                    right[row] = true;
+                    ++rightCount;
+                    break;
+                case 1:
+                    TypeNumber(Form3, sum + 1);
+                    break;
+                default:
+                    break;  // left empty
+            }
+            if (row + 1 < TForm3::kRows) {
+                guitest::TypeKey(Form3, Qt::Key_Return);
+            }
+        }
+
+        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
+        QCOMPARE(Form3->Label1->text(), QString::number(5 * rightCount));
+        for (int row = 0; row < TForm3::kRows; ++row) {
+            QCOMPARE(Form3->Image[row]->isVisible(), right[row]);
+        }
+
+        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QApplication::processEvents();
+    }
+
+    void compareResident(const char* what, long afterWarmUp, long atEnd) {
+        qInfo("%s: VmRSS %ld kB after the first %d, %ld kB after %d", what, afterWarmUp, kWarmUp,
+              atEnd, kCount);
+        QVERIFY(afterWarmUp > 0);
+        QVERIFY(atEnd > 0);
+#ifdef FUWARIKO_ADDRESS_SANITIZER
+        QSKIP("resident memory is not compared under AddressSanitizer");
+#else
+        // A fall is no leak; only growth counts.
+        QVERIFY2(atEnd - afterWarmUp <= kAllowedGrowthKiB,
+                 qPrintable(QStringLiteral("Resident memory grew by %1 kB, more than %2 kB\n"
+                                           "   Actual   (VmRSS at the end)            : %3 kB\n"
+                                           "   Expected (VmRSS after the first %4) : %5 kB")
+                                .arg(atEnd - afterWarmUp)
+                                .arg(kAllowedGrowthKiB)
+                                .arg(atEnd)
+                                .arg(kWarmUp)
+                                .arg(afterWarmUp)));
+#endif
+    }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpProgram();
+        drill::SetClockSource(NextClock);
+        modal::SetErrorRunner([](QWidget*, const QString&) { ++g_errors; });
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QApplication::setActiveWindow(MainForm);
+    }
+
+    void init() {
+        where_.clear();
+        g_errors = 0;
+    }
+
+    void cleanup() {
+        if (QTest::currentTestFailed() && !where_.isEmpty()) {
+            qWarning("failed in %s", qPrintable(where_));
+        }
+        RensyuForm->close();
+        Form3->close();
+    }
+
+    void cleanupTestCase() {
+        drill::SetClockSource({});
+        modal::SetErrorRunner({});
+    }
+
+    void practiceRounds() {
+        long afterWarmUp = -1;
+        for (int round = 0; round < kCount; ++round) {
+            playPracticeRound(round);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            if (round + 1 == kWarmUp) {
+                afterWarmUp = ResidentKiB();
+            }
+        }
+        where_.clear();
+        QCOMPARE(g_errors, 0);
+        compareResident("practice rounds", afterWarmUp, ResidentKiB());
+    }
+
+    void testSheets() {
+        long afterWarmUp = -1;
+        for (int sheet = 0; sheet < kCount; ++sheet) {
+            playSheet(sheet);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            if (sheet + 1 == kWarmUp) {
+                afterWarmUp = ResidentKiB();
+            }
+        }
+        where_.clear();
+        QCOMPARE(g_errors, 0);
+        compareResident("test sheets", afterWarmUp, ResidentKiB());
+    }
+};
+
+QTEST_MAIN(SoakTest)
+#include "soak_test.moc"
