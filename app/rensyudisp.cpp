@@ -94,7 +94,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kAwards; ++i) {
         auto* picture = new PictureControl(this);
         picture->setGeometry(kAwardLefts[i], 136, 73, 73);
-        picture->setPicture(pictures::Award(i + 1));
+        picture->setPicture([i]() -> const QImage& { return pictures::Award(i + 1); });
         picture->setAccessibleName(kAwardAnimals[i]);
         picture->setAccessibleDescription(QStringLiteral("ごほうび %1").arg(i + 1));
         picture->hide();
@@ -123,7 +123,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
     for (int i = kAwards; i < kPictures; ++i) {
         auto* picture = new PictureControl(Panel1);
         picture->setGeometry(kCountingLefts[i - kAwards], 72, 50, 50);
-        picture->setPicture(pictures::Counting());
+        picture->setPicture(&pictures::Counting);
         picture->setAccessibleName(QStringLiteral("みかん"));
         picture->hide();
         Image[static_cast<std::size_t>(i)] = picture;

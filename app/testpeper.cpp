@@ -105,7 +105,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
         Image[i] = new PictureControl(Panel1);
         Image[i]->setObjectName(Numbered("Image", n));
         Image[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
-        Image[i]->setPicture(pictures::CorrectMark());
+        Image[i]->setPicture(&pictures::CorrectMark);
         Image[i]->hide();
         Image[i]->setAccessibleName(QStringLiteral("せいかい（%1ばん）").arg(n));
 
