@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +240,16 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusOut:
             pressed->clear();
+            break;
+        case QEvent::InputMethod:
+            // An input method keeps the keys to itself and hands the box finished text, so no key
+            // release follows a commit. The text is checked as soon as the box holds it, as a
+            // typed answer is at its key's release.
+            if (!static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
+                auto* box = static_cast<QLineEdit*>(watched);
+                QMetaObject::invokeMethod(
+                    this, [this, box] { CheckAnswer(box); }, Qt::QueuedConnection);
+            }
             break;
         default:
             break;

@@ -160,16 +160,16 @@ QList<Case> Cases() {
              O::Error,   "４",   {"４"},            O::Wrong,  "４"},
         {"full-width digits typed",            {Typed("１２")},
              O::Error,   "１２", {"１", "１２"},    O::Wrong,  "１２"},
+        // Committed text is checked at once, as a typed answer is at its key's release.
         {"full-width digit from the input method", {Committed("４")},
-             O::Ignored, "４",   {},                O::Wrong,  "４"},
-        // Not checked until a key is released in the box: a commit is no key release.
+             O::Error,   "４",   {"４"},            O::Wrong,  "４"},
         {"answer from the input method",       {Committed("4")},
-             O::Ignored, "4",    {},                O::Right,  "4"},
+             O::Right,   "",     {},                O::Right,  "4"},
         {"answer from the input method, then an arrow key",
              {Committed("4"), Pressed(Qt::Key_Right)},
              O::Right,   "",     {},                O::Right,  "4"},
         {"input method text longer than the box", {Committed("４４４４")},
-             O::Ignored, "４４", {},                O::Wrong,  "４４４"},
+             O::Error,   "４４", {"４４"},          O::Wrong,  "４４４"},
         {"pasted, longer than the box",        {Pasted("12345")},
              O::Wrong,   "12",   {},                O::Wrong,  "123"},
         {"pasted answer",                      {Pasted("4")},
@@ -288,6 +288,7 @@ void Perform(QWidget* window, const Step& step) {
             QInputMethodEvent commit;
             commit.setCommitString(step.text);
             QApplication::sendEvent(focus, &commit);
+            QApplication::processEvents();  // the check of committed text runs from the event loop
             break;
         }
         case Step::Set:
