@@ -24,6 +24,13 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int f
     return label;
 }
 
+void FitToText(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width()) {
+        label->resize(needed, label->height());
+    }
+}
+
 QFrame* Bevel(QWidget* parent, const QRect& geometry) {
     auto* bevel = new QFrame(parent);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

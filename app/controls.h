@@ -17,6 +17,10 @@ namespace controls {
 QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int fontPixels,
               const QColor& color = QColor());
 
+// Widens a label to its text where the font runs wider than the design width, as a self-sizing
+// label does; its left and top stay put.
+void FitToText(QLabel* label);
+
 // A sunken frame that only draws; it takes no input and stays beneath the controls it frames.
 QFrame* Bevel(QWidget* parent, const QRect& geometry);
 

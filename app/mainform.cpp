@@ -146,11 +146,3 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
         StartButton->click();
     }
 }
-
-void TMainForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        style::CentreOnScreen(this);
-    }
-}

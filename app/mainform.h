@@ -42,10 +42,6 @@ class TMainForm : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-  private:
-    bool centred_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -76,15 +76,6 @@ void EmptyBox(QLineEdit* box) {
     box->setText(QString());
 }
 
-// Widens a label to its text where the font runs wider than the design width, as a self-sizing
-// label does; its left and top stay put.
-void FitToText(QLabel* label) {
-    const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > label->width()) {
-        label->resize(needed, label->height());
-    }
-}
-
 }  // namespace
 
 TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
@@ -119,7 +110,7 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
 
     Label1 = controls::Label(Panel1, QStringLiteral("に、すうじをいれてね。"), {284, 24, 301, 33},
                              32, style::kBlue);
-    FitToText(Label1);
+    controls::FitToText(Label1);
 
     for (int i = kAwards; i < kPictures; ++i) {
         auto* picture = new PictureControl(Panel1);
@@ -199,10 +190,6 @@ void TRensyuForm::showEvent(QShowEvent* event) {
     // Restoring a minimised window sends a spontaneous show: the same round goes on.
     if (event->spontaneous()) {
         return;
-    }
-    if (!centred_) {
-        centred_ = true;
-        style::CentreOnScreen(this);
     }
     FormShow();
 }
@@ -393,7 +380,7 @@ void TRensyuForm::SetTitle(const QString& text) {
     }
     lbComplate->setFont(font);
     lbComplate->setGeometry(kTitleGeometry);
-    FitToText(lbComplate);
+    controls::FitToText(lbComplate);
 }
 
 void TRensyuForm::RepeatArrangement() {

@@ -105,7 +105,6 @@ class TRensyuForm : public QWidget {
     // Keys whose press each answer box has received and whose release is still to come.
     QSet<int> pressedInAns1_;
     QSet<int> pressedInEdit1_;
-    bool centred_ = false;
 };
 
 extern TRensyuForm* RensyuForm;

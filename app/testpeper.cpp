@@ -42,15 +42,6 @@ QString Numbered(const char* stem, int n) {
     return QLatin1String(stem) + QString::number(n);
 }
 
-// Widens a label to its text where the font runs wider than the design width, as a self-sizing
-// label does; its left and top stay put.
-void FitToText(QLabel* label) {
-    const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > label->width()) {
-        label->resize(needed, label->height());
-    }
-}
-
 // The answer box. At 29 pixels the fallback Gothics' digits are wider than the half-em digits
 // this 49-pixel box was laid out for, and the style's frame and margins leave only 43 pixels for
 // text: "888" would scroll its first digit out of sight. So the digits are set narrower (80 %, the
@@ -117,8 +108,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
         lbn[i]->setObjectName(Numbered("lbn", n));
         equalsSigns[i] = controls::Label(Panel1, QStringLiteral("="),
                                          {x.equals, kNumberTops[r], 15, 29}, kSheetFont);
-        FitToText(plusSigns[i]);
-        FitToText(equalsSigns[i]);
+        controls::FitToText(plusSigns[i]);
+        controls::FitToText(equalsSigns[i]);
 
         an[i] = new AnswerBox(Panel1);
         an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
@@ -162,10 +153,6 @@ void TForm3::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
-    if (!centred_) {
-        centred_ = true;
-        style::CentreOnScreen(this);
-    }
     FormShow();
 }
 
@@ -184,8 +171,8 @@ void TForm3::FormShow() {
         an[i]->setText(QString());
         lbm[i]->setText(QString::number(sheet_.rows()[i].first));
         lbn[i]->setText(QString::number(sheet_.rows()[i].second));
-        FitToText(lbm[i]);
-        FitToText(lbn[i]);
+        controls::FitToText(lbm[i]);
+        controls::FitToText(lbn[i]);
         // A screen reader names each box by the sum it answers.
         an[i]->setAccessibleName(QStringLiteral("%1ばん　%2 たす %3 は")
                                      .arg(i + 1)
@@ -217,7 +204,7 @@ void TForm3::Panel3Click() {
     Label1->setText(QString::number(result.score));
     // A screen reader hears the score itself, not only what the label is for.
     Label1->setAccessibleName(QStringLiteral("てんすう %1てん").arg(result.score));
-    FitToText(Label1);
+    controls::FitToText(Label1);
     Label5->show();
     Label2->show();
 }

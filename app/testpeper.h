@@ -57,7 +57,6 @@ class TForm3 : public QWidget {
     void HideMarks();
 
     drill::TestSheet sheet_;
-    bool centred_ = false;
 };
 
 extern TForm3* Form3;
