@@ -31,14 +31,22 @@ key 1               # a first answer key starts the clock (a wrong or a right an
 sleep 2
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Context switches per thread, as "tid count" lines. Threads come and go (Qt's pooled threads
+# retire after half a minute idle), so the interval's wake-ups are summed per thread id.
 switches() {
-    cat /proc/"$pid"/task/*/status |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {sum += $2} END {print sum}'
+    for task in /proc/"$pid"/task/*; do
+        awk -v tid="${task##*/}" '/^(voluntary|nonvoluntary)_ctxt_switches/ {sum += $2}
+            END {print tid, sum}' "$task/status" 2>/dev/null || true
+    done
 }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(switches); start=$(date +%s.%N)
+t0=$(ticks); before=$(switches); start=$(date +%s.%N)
 sleep "$seconds"
-t1=$(ticks); s1=$(switches); end=$(date +%s.%N)
+t1=$(ticks); after=$(switches); end=$(date +%s.%N)
 threads=$(ls /proc/"$pid"/task | wc -l)
-awk -v t="$((t1 - t0))" -v s="$((s1 - s0))" -v hz="$hz" -v a="$start" -v b="$end" -v n="$threads" \
+# A thread that ended during the interval takes its last switches with it (an idle pooled
+# thread's own retirement); one that began counts from zero.
+s=$(awk 'NR == FNR {before[$1] = $2; next} {sum += $2 - ($1 in before ? before[$1] : 0)}
+    END {print sum + 0}' <(echo "$before") <(echo "$after"))
+awk -v t="$((t1 - t0))" -v s="$s" -v hz="$hz" -v a="$start" -v b="$end" -v n="$threads" \
     'BEGIN { d = b - a; printf "over %.1f s: CPU %.3f %%, %.2f wake-ups per second (%d threads)\n", d, 100 * t / hz / d, s / d, n }'
