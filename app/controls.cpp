@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -29,6 +30,10 @@ void FitToText(QLabel* label) {
     if (needed > label->width()) {
         label->resize(needed, label->height());
     }
+}
+
+void EmptyBox(QLineEdit* box) {
+    box->setText(QString());
 }
 
 QFrame* Bevel(QWidget* parent, const QRect& geometry) {

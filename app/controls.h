@@ -7,6 +7,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -20,6 +21,11 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int f
 // Widens a label to its text where the font runs wider than the design width, as a self-sizing
 // label does; its left and top stay put.
 void FitToText(QLabel* label);
+
+// Empties an answer box and forgets its undo history. QLineEdit::clear() would record the removal
+// as one more undoable step, so over a session every answer ever typed would stay in memory (and
+// Ctrl+Z would bring an answer already taken back into the box).
+void EmptyBox(QLineEdit* box);
 
 // A sunken frame that only draws; it takes no input and stays beneath the controls it frames.
 QFrame* Bevel(QWidget* parent, const QRect& geometry);

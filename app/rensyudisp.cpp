@@ -69,13 +69,6 @@ QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
     return box;
 }
 
-// Empties an answer box and forgets its undo history. QLineEdit::clear() would record the removal
-// as one more undoable step, so over a session every answer ever typed would stay in memory (and
-// Ctrl+Z would bring an answer already taken back into the box).
-void EmptyBox(QLineEdit* box) {
-    box->setText(QString());
-}
-
 }  // namespace
 
 TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
@@ -261,8 +254,8 @@ void TRensyuForm::FormClose() {
     number1->clear();
     number2->clear();
     // A half-typed answer does not wait for the next round.
-    EmptyBox(ans1);
-    EmptyBox(Edit1);
+    controls::EmptyBox(ans1);
+    controls::EmptyBox(Edit1);
     pBsinkou->setValue(0);
     ShowCountingPictures(0, 0);
 }
@@ -307,7 +300,7 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
         return;
     }
     ShowProblem();
-    EmptyBox(box);
+    controls::EmptyBox(box);
     pBsinkou->setValue(round_.progress());
     if (outcome == drill::CheckOutcome::Complete) {
         ShowRank();

@@ -165,10 +165,7 @@ void TForm3::FormShow() {
     Label2->hide();
     sheet_.Fill(Level);
     for (int i = 0; i < kRows; ++i) {
-        // setText, not clear(): clear() would record the removal in the box's undo history,
-        // which would then grow with every sheet, and Ctrl+Z would bring back the last sheet's
-        // answer.
-        an[i]->setText(QString());
+        controls::EmptyBox(an[i]);
         lbm[i]->setText(QString::number(sheet_.rows()[i].first));
         lbn[i]->setText(QString::number(sheet_.rows()[i].second));
         controls::FitToText(lbm[i]);
