@@ -29,7 +29,7 @@ if [ "${1:-}" = "--in-session" ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     pids+=($!)
     bus_up=
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
         if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
             org.a11y.Bus.GetAddress >/dev/null 2>&1; then
             bus_up=1
@@ -42,7 +42,7 @@ if [ "${1:-}" = "--in-session" ]; then
     openbox >/dev/null 2>&1 &
     pids+=($!)
     wm_up=
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             wm_up=1
             break
@@ -103,7 +103,7 @@ for n in $(seq "${FUWARIKO_E2E_FIRST_DISPLAY:-60}" "${FUWARIKO_E2E_LAST_DISPLAY:
     xauth -q add ":$n" . "$cookie"
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
         if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
             display=":$n"
             break
