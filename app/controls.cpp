@@ -1,9 +1,14 @@
 #include "controls.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -36,10 +41,97 @@ void EmptyBox(QLineEdit* box) {
     box->setText(QString());
 }
 
+namespace {
+
+// Sunken and etched, as classic desktops drew a lowered bevel: a grey line round all four sides
+// with a white line beside it, outside at the bottom and right and inside at the top and left.
+// The grey closes the frame on a light face; the white gives it depth.
+class EtchedBevel : public QFrame {
+  public:
+    explicit EtchedBevel(QWidget* parent) : QFrame(parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect outer = rect();
+        painter.setPen(Qt::NoPen);
+        // White first, one pixel down and right; the grey one pixel smaller on top of it.
+        DrawOutline(&painter, outer.adjusted(1, 1, 0, 0), style::kFrameLight);
+        DrawOutline(&painter, outer.adjusted(0, 0, -1, -1), style::kFrameShadow);
+    }
+
+  private:
+    static void DrawOutline(QPainter* painter, const QRect& r, const QColor& colour) {
+        painter->fillRect(r.left(), r.top(), r.width(), 1, colour);
+        painter->fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+        painter->fillRect(r.left(), r.top(), 1, r.height(), colour);
+        painter->fillRect(r.right(), r.top(), 1, r.height(), colour);
+    }
+};
+
+// Keeps keys pressed with Alt, Ctrl or Meta from typing into an answer box; see TypeOnlyPlainKeys.
+class PlainKeysOnly : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return !TypesText(*key);
+    }
+
+  private:
+    static bool TypesText(const QKeyEvent& key) {
+        constexpr Qt::KeyboardModifiers kCommand =
+            Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+        if (!(key.modifiers() & kCommand) || key.text().isEmpty() || !key.text().at(0).isPrint()) {
+            return true;
+        }
+        // The editing shortcuts of the platform keep working (Ctrl+Z, Ctrl+V, Ctrl+A, ...).
+        static constexpr QKeySequence::StandardKey kEditing[] = {QKeySequence::Undo,
+                                                                 QKeySequence::Redo,
+                                                                 QKeySequence::Cut,
+                                                                 QKeySequence::Copy,
+                                                                 QKeySequence::Paste,
+                                                                 QKeySequence::SelectAll,
+                                                                 QKeySequence::Delete,
+                                                                 QKeySequence::Backspace,
+                                                                 QKeySequence::DeleteStartOfWord,
+                                                                 QKeySequence::DeleteEndOfWord,
+                                                                 QKeySequence::DeleteEndOfLine,
+                                                                 QKeySequence::MoveToNextWord,
+                                                                 QKeySequence::MoveToPreviousWord,
+                                                                 QKeySequence::MoveToStartOfLine,
+                                                                 QKeySequence::MoveToEndOfLine,
+                                                                 QKeySequence::SelectNextWord,
+                                                                 QKeySequence::SelectPreviousWord,
+                                                                 QKeySequence::SelectStartOfLine,
+                                                                 QKeySequence::SelectEndOfLine,
+                                                                 QKeySequence::Deselect};
+        for (const QKeySequence::StandardKey editing : kEditing) {
+            if (key.matches(editing)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void TypeOnlyPlainKeys(QLineEdit* box) {
+    static PlainKeysOnly* const filter = new PlainKeysOnly(qApp);
+    box->installEventFilter(filter);
+}
+
 QFrame* Bevel(QWidget* parent, const QRect& geometry) {
-    auto* bevel = new QFrame(parent);
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bevel->setLineWidth(1);
+    auto* bevel = new EtchedBevel(parent);
     bevel->setGeometry(geometry);
     bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
     bevel->setFocusPolicy(Qt::NoFocus);
@@ -49,11 +141,16 @@ QFrame* Bevel(QWidget* parent, const QRect& geometry) {
 
 QIcon StartGlyphIcon() {
     static const QIcon icon = [] {
-        const QImage keyed = KeyOutBottomLeft(pictures::StartGlyph());
         QIcon result;
-        if (!keyed.isNull()) {
-            result.addPixmap(QPixmap::fromImage(keyed.copy(0, 0, 18, 18)), QIcon::Normal);
-            result.addPixmap(QPixmap::fromImage(keyed.copy(18, 0, 18, 18)), QIcon::Disabled);
+        // The glyph as embedded, then its rendering at twice the size for a scaled screen.
+        for (const QImage* glyph : {&pictures::StartGlyph(), &pictures::StartGlyphAt2x()}) {
+            const QImage keyed = KeyOutBottomLeft(*glyph);
+            if (keyed.isNull()) {
+                continue;
+            }
+            const int side = keyed.height();
+            result.addPixmap(QPixmap::fromImage(keyed.copy(0, 0, side, side)), QIcon::Normal);
+            result.addPixmap(QPixmap::fromImage(keyed.copy(side, 0, side, side)), QIcon::Disabled);
         }
         return result;
     }();
@@ -64,6 +161,8 @@ QPushButton* StartButton(QWidget* parent, const QString& caption, const QRect& g
     auto* button = new QPushButton(StartGlyphIcon(), caption, parent);
     button->setIconSize(QSize(18, 18));
     button->setGeometry(geometry);
+    // Enter in the main window starts an exercise; the start buttons show it.
+    button->setDefault(true);
     style::SetFont(button, 16);
     return button;
 }

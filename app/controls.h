@@ -27,11 +27,17 @@ void FitToText(QLabel* label);
 // Ctrl+Z would bring an answer already taken back into the box).
 void EmptyBox(QLineEdit* box);
 
+// Keeps a key pressed together with Alt, Ctrl or Meta from typing its character into the box
+// (Alt+S would put "s" in an answer box); the platform's editing shortcuts (undo, redo, cut,
+// copy, paste, select all, word and line moves and deletions) keep working.
+void TypeOnlyPlainKeys(QLineEdit* box);
+
 // A sunken frame that only draws; it takes no input and stays beneath the controls it frames.
+// It is drawn etched: closed on all four sides at any scale, whatever the face colour.
 QFrame* Bevel(QWidget* parent, const QRect& geometry);
 
-// A push button showing the start glyph to the left of its caption (the glyph's right frame when
-// the button is disabled).
+// A default push button showing the start glyph to the left of its caption (the glyph's right
+// frame when the button is disabled).
 QPushButton* StartButton(QWidget* parent, const QString& caption, const QRect& geometry);
 
 }  // namespace controls

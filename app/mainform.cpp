@@ -73,8 +73,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     BitBtn1->setGeometry(310, 448, 121, 41);
     style::SetFont(BitBtn1, 16);
 
-    // The section titles sit on the frames' top edges and hide the line behind them.
+    // The section titles sit on the frames' top edges and hide the line behind them; a wider
+    // substitute font widens them rather than cutting their last character off.
     for (QLabel* title : {Label4, Label3, Label2}) {
+        controls::FitToText(title);
         title->setAutoFillBackground(true);
         title->setBackgroundRole(QPalette::Button);
         title->raise();

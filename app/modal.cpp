@@ -51,6 +51,7 @@ void RunModal(QWidget* window) {
 void RunError(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, style::ApplicationTitle(), text, QMessageBox::Ok,
                     parent);
+    style::SetupErrorBox(&box);
     box.exec();
 }
 

@@ -29,16 +29,20 @@ void PanelButton::paintEvent(QPaintEvent*) {
 }
 
 void PanelButton::mousePressEvent(QMouseEvent* event) {
+    // Any mouse button lowers the bevel; only the left one makes a click.
     if (event->button() == Qt::LeftButton) {
-        setDown(true);
+        leftPressed_ = true;
     }
+    setDown(true);
 }
 
 void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !down_) {
+    // Up again once no button is held; a left press and release inside it is a click.
+    setDown(event->buttons() != Qt::NoButton);
+    if (event->button() != Qt::LeftButton || !leftPressed_) {
         return;
     }
-    setDown(false);
+    leftPressed_ = false;
     if (rect().contains(event->position().toPoint())) {
         emit clicked();
     }

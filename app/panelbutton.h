@@ -1,7 +1,7 @@
 // A panel used as a push button: a sky-blue face with a raised inner bevel 2 pixels wide inside a
-// flat outer spacing, its caption centred in a 16-pixel font. While a mouse button is held down on
-// it the inner bevel is drawn lowered; a press and release inside it is a click. It takes no
-// keyboard focus and has no keyboard access.
+// flat outer spacing, its caption centred in a 16-pixel font. While any mouse button is held down
+// on it the inner bevel is drawn lowered; a left press and release inside it is a click. It takes
+// no keyboard focus and has no keyboard access.
 #pragma once
 
 #include <QWidget>
@@ -29,4 +29,5 @@ class PanelButton : public QWidget {
 
     QString caption_;
     bool down_ = false;
+    bool leftPressed_ = false;
 };

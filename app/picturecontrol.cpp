@@ -5,6 +5,8 @@
 #include <map>
 #include <tuple>
 
+#include "pictures.h"
+
 QImage KeyOutBottomLeft(const QImage& picture) {
     if (picture.isNull()) {
         return {};
@@ -82,12 +84,17 @@ void PictureControl::paintEvent(QPaintEvent*) {
     }
     const qreal ratio = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * ratio).toSize();
-    const ScaledKey key{original_.cacheKey(), target.width(), target.height(), qRound(ratio * 100)};
+    // Above one device pixel to the point, an embedded rendering at twice the size is scaled
+    // instead, where the picture has one.
+    const QImage& sharper = ratio > 1.0 ? pictures::At2x(original_) : original_;
+    const QImage& from = sharper.isNull() ? original_ : sharper;
+    const ScaledKey key{from.cacheKey(), target.width(), target.height(), qRound(ratio * 100)};
     auto& cache = ScaledCache();
     auto found = cache.find(key);
     if (found == cache.end()) {
+        const QImage& fromKeyed = &from == &original_ ? keyed : Keyed(from);
         QPixmap scaled = QPixmap::fromImage(
-            keyed.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            fromKeyed.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled.setDevicePixelRatio(ratio);
         found = cache.emplace(key, scaled).first;
     }

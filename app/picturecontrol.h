@@ -1,6 +1,8 @@
 // A picture control: draws its picture stretched to its whole box, without keeping the aspect
 // ratio, and transparently: every pixel of the colour of the picture's bottom-left pixel is left
-// undrawn. The picture is scaled smoothly.
+// undrawn. The picture is scaled smoothly. On a screen with more than one device pixel to the
+// point, an embedded picture that has a rendering at twice the size (pictures::At2x) is drawn
+// from that rendering, keyed by its own bottom-left pixel.
 //
 // Cost: a picture given as a source is not decoded, keyed or scaled until the control is first
 // painted (or picture() is asked for), so hidden windows cost nothing at start. The keyed picture

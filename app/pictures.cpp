@@ -44,4 +44,61 @@ const QImage& CorrectMark() {
     return Load(image, "correct_mark.png");
 }
 
+const QImage& ProgramIconOfSize(int pixels) {
+    static QImage i16, i24, i48;
+    switch (pixels) {
+        case 16:
+            return Load(i16, "app_icon_16.png");
+        case 24:
+            return Load(i24, "app_icon_24.png");
+        case 48:
+            return Load(i48, "app_icon_48.png");
+        default:
+            return ProgramIcon();
+    }
+}
+
+const QImage& CloseGlyph() {
+    static QImage image;
+    return Load(image, "close_glyph.png");
+}
+
+const QImage& CloseGlyphAt2x() {
+    static QImage image;
+    return Load(image, "close_glyph@2x.png");
+}
+
+const QImage& StartGlyphAt2x() {
+    static QImage image;
+    return Load(image, "start_glyph@2x.png");
+}
+
+const QImage& CountingAt2x() {
+    static QImage image;
+    return Load(image, "counting@2x.png");
+}
+
+const QImage& CorrectMarkAt2x() {
+    static QImage image;
+    return Load(image, "correct_mark@2x.png");
+}
+
+const QImage& At2x(const QImage& picture) {
+    static const QImage none;
+    if (picture.isNull()) {
+        return none;
+    }
+    const qint64 key = picture.cacheKey();
+    if (key == Counting().cacheKey()) {
+        return CountingAt2x();
+    }
+    if (key == CorrectMark().cacheKey()) {
+        return CorrectMarkAt2x();
+    }
+    if (key == StartGlyph().cacheKey()) {
+        return StartGlyphAt2x();
+    }
+    return none;
+}
+
 }  // namespace pictures

@@ -66,6 +66,7 @@ QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
     box->setMaxLength(2);
     box->setAlignment(Qt::AlignCenter);
     style::SetFont(box, kNumberFont);
+    controls::TypeOnlyPlainKeys(box);
     return box;
 }
 

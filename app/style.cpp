@@ -4,21 +4,148 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <QWidget>
 
 #include "accessibility.h"
 #include "pictures.h"
 
 namespace style {
+namespace {
+
+// Fusion, changed where a child meets it; see SetupApplication().
+class ChildStyle : public QProxyStyle {
+  public:
+    ChildStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+                return kRadioIndicator;
+            case PM_RadioButtonLabelSpacing:
+                return 8;
+            case PM_MessageBoxIconSize:
+                return 48;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        // A child aims at the word, or beside it: the whole item takes the click.
+        if (element == SE_RadioButtonClickRect) {
+            return option->rect;
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+            case PE_IndicatorRadioButton:
+                DrawRadioIndicator(option, painter);
+                return;
+            case PE_FrameFocusRect:
+                // Buttons ring themselves (drawControl); everything else is ringed around the
+                // rectangle given, the text of a radio item.
+                if (qobject_cast<const QPushButton*>(widget) == nullptr) {
+                    DrawRing(painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 2.0, 3.0);
+                }
+                return;
+            default:
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButtonBevel) {
+            return;
+        }
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button == nullptr) {
+            return;
+        }
+        const QRectF box = QRectF(button->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (button->features & QStyleOptionButton::DefaultButton) {
+            DrawRing(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 3.0, kChoice);
+        }
+        if (button->state & State_HasFocus) {
+            DrawRing(painter, box.adjusted(2.5, 2.5, -2.5, -2.5), 3.0, 2.0);
+        }
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_DialogCloseButton) {
+            static const QIcon close = [] {
+                QIcon result;
+                result.addPixmap(QPixmap::fromImage(pictures::CloseGlyph()));
+                result.addPixmap(QPixmap::fromImage(pictures::CloseGlyphAt2x()));
+                return result;
+            }();
+            return close;
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
+  private:
+    static void DrawRing(QPainter* painter, const QRectF& rect, qreal width, qreal radius,
+                         const QColor& colour = kFocusRing) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(colour, width));
+        const qreal inset = width / 2;
+        painter->drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+        painter->restore();
+    }
+
+    // A white disc in a grey ring; the selected item's ring and a large dot in the choice blue.
+    static void DrawRadioIndicator(const QStyleOption* option, QPainter* painter) {
+        const bool on = option->state & State_On;
+        const bool enabled = option->state & State_Enabled;
+        const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        const qreal side = qMin(box.width(), box.height());
+        const QRectF disc(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        const QColor mark = enabled ? kChoice : kFrameShadow;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(on ? mark : QColor(96, 96, 96), on ? 2.0 : 1.5));
+        painter->setBrush(kWhite);
+        painter->drawEllipse(disc);
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(mark);
+            const qreal dot = side * 0.5;
+            painter->drawEllipse(
+                QRectF(disc.center().x() - dot / 2, disc.center().y() - dot / 2, dot, dot));
+        }
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 void SetupApplication(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ChildStyle);
     app.setPalette(app.style()->standardPalette());
     // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
     // usually a fixed-pitch face, which spreads the kana far apart.
@@ -32,7 +159,11 @@ void SetupApplication(QApplication& app) {
     // Lets desktops match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
     accessibility::Install();
-    app.setWindowIcon(QIcon(QPixmap::fromImage(pictures::ProgramIcon())));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        icon.addPixmap(QPixmap::fromImage(pictures::ProgramIconOfSize(size)));
+    }
+    app.setWindowIcon(icon);
 }
 
 QFont Font(int pixelHeight) {
@@ -85,6 +216,20 @@ void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, 
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
     window->setFont(Font(12));
+    // Qt rings the focus only once the keyboard has moved it; a child who presses Enter first
+    // must see which button that presses.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void SetupErrorBox(QMessageBox* box) {
+    box->setFont(Font(24));
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        text->setFont(Font(24));
+    }
+    for (QAbstractButton* button : box->buttons()) {
+        button->setFont(Font(20));
+        button->setMinimumSize(120, 48);
+    }
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QApplication;
+class QMessageBox;
 class QWidget;
 
 namespace style {
@@ -17,12 +18,27 @@ inline const QColor kRed{255, 0, 0};
 inline const QColor kWhite{255, 255, 255};
 inline const QColor kSkyBlue{166, 202, 240};
 
+// The look's own colours: the ring around the control that has the keyboard focus, the border of
+// a default button and the selected radio item, and the two lines of a sunken frame.
+inline const QColor kFocusRing{240, 128, 0};
+inline const QColor kChoice{30, 90, 200};
+inline const QColor kFrameShadow{128, 128, 128};
+inline const QColor kFrameLight{255, 255, 255};
+
+// Side of the radio items' round indicator, in pixels: about the height of their 19-pixel text.
+inline constexpr int kRadioIndicator = 18;
+
 // The design font family. It is not installed on Linux desktops; font substitutions registered by
 // SetupApplication() map it to the proportional Japanese Gothics that are.
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
-// the base font of 12 pixels.
+// the base font of 12 pixels, the program icon in every size a desktop asks for.
+//
+// The style is Fusion with a child's changes: radio indicators as large as their text with a
+// coloured dot for the selected item, and the whole item as its click target; the control with
+// the keyboard focus ringed in orange from the moment its window is shown, not only after Tab
+// has been pressed; default buttons bordered in blue; the close glyph drawn for every scale.
 void SetupApplication(QApplication& app);
 
 // The design font at a character height in pixels.
@@ -34,8 +50,12 @@ void SetFont(QWidget* widget, int pixelHeight);
 void SetTextColor(QWidget* widget, const QColor& color);
 
 // A top-level window of fixed client size with a caption, a system menu and a minimise button but
-// no maximise button, on the button-face background.
+// no maximise button, on the button-face background. Its focus is drawn from its first showing.
 void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight);
+
+// The error box's look: its text at 24 pixels, read at a glance, and an OK button of at least
+// 120 x 48 pixels with a 20-pixel caption. Words, icon, buttons and title stay the caller's.
+void SetupErrorBox(QMessageBox* box);
 
 // Puts a window in the centre of its screen's available area.
 void CentreOnScreen(QWidget* window);

@@ -42,19 +42,38 @@ QString Numbered(const char* stem, int n) {
     return QLatin1String(stem) + QString::number(n);
 }
 
-// The answer box. At 29 pixels the fallback Gothics' digits are wider than the half-em digits
-// this 49-pixel box was laid out for, and the style's frame and margins leave only 43 pixels for
-// text: "888" would scroll its first digit out of sight. So the digits are set narrower (80 %, the
-// same face and height) and the frame is drawn by hand inside the 2-pixel margin the edit keeps on
-// either side of its text: grey, or 2 pixels of the highlight colour while the box has the focus.
+// The answer box. It sets its text in the printed numbers' face and size, undistorted and centred;
+// its frame is drawn by hand inside the 2-pixel margin the edit keeps on either side of its text
+// (grey, or 2 pixels of the highlight colour while the box has the focus), and the text may reach
+// 1 pixel into that margin. Every right answer has one or two digits and fits with room on both
+// sides. At 29 pixels the Japanese Gothics' digits are wider than the half-em digits this 49-pixel
+// box was laid out for ("100" takes 55 pixels), so a text that would not fit is set only as much
+// smaller as it needs, the whole of it in sight.
 class AnswerBox : public QLineEdit {
   public:
     explicit AnswerBox(QWidget* parent) : QLineEdit(parent) {
         setMaxLength(3);
-        QFont font = style::Font(kSheetFont);
-        font.setStretch(80);
-        setFont(font);
+        setFont(style::Font(kSheetFont));
         setFrame(false);
+        setAlignment(Qt::AlignCenter);
+        setTextMargins(-kIntoMargin, 0, -kIntoMargin, 0);
+        controls::TypeOnlyPlainKeys(this);
+        connect(this, &QLineEdit::textChanged, this, &AnswerBox::FitText);
+    }
+
+  private:
+    static constexpr int kEditMargin = 2;  // QLineEdit's own space on either side of its text
+    static constexpr int kIntoMargin = 1;
+
+    void FitText() {
+        const int room = width() - 2 * (kEditMargin - kIntoMargin) - 1;  // 1: the cursor
+        QFont fitted = style::Font(kSheetFont);
+        while (fitted.pixelSize() > 12 && QFontMetrics(fitted).horizontalAdvance(text()) > room) {
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        }
+        if (fitted.pixelSize() != font().pixelSize()) {
+            setFont(fitted);
+        }
     }
 
   protected:

@@ -72,9 +72,9 @@ enum class Outcome { Ignored, Wrong, Error, Right };
 
 // One thing the child does.
 struct Step {
-    enum Kind { Type, Key, Hold, Commit, Set, Paste } kind;
-    QString text;  // Type, Hold: the characters; Commit, Set, Paste: the text delivered
-    int key = 0;   // Key, Hold
+    enum Kind { Type, Key, Chord, Hold, Commit, Set, Paste } kind;
+    QString text;  // Type, Hold, Chord: the characters; Commit, Set, Paste: the text delivered
+    int key = 0;   // Key, Chord, Hold
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     int presses = 0;  // Hold: presses until the release, the first one included
 };
@@ -86,6 +86,11 @@ Step Typed(const QString& text) {
 }
 Step Pressed(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     return {Step::Key, {}, key, modifiers};
+}
+// A key pressed together with a modifier, carrying the character the keyboard gives it, as the
+// window system delivers Alt+S: the text "s" with the Alt modifier.
+Step Chord(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    return {Step::Chord, text, key, modifiers};
 }
 // A key held until it repeats: one press, then auto-repeated releases and presses, then the one
 // real release.
@@ -217,6 +222,25 @@ QList<Case> Cases() {
         {"undo after the answer was taken",
              {Typed("4"), Pressed(Qt::Key_Z, Qt::ControlModifier)},
              O::Right,   "",     {},                O::Wrong,  ""},
+        // A key pressed with Alt, Ctrl or Meta types nothing: Alt+S once put "s" in the box and
+        // raised the error box. The editing shortcuts keep working.
+        {"Alt+letter",                         {Chord(Qt::Key_S, "s", Qt::AltModifier)},
+             O::Ignored, "",     {},                O::Wrong,  ""},
+        {"Alt+digit",                          {Chord(Qt::Key_4, "4", Qt::AltModifier)},
+             O::Ignored, "",     {},                O::Wrong,  ""},
+        {"Meta+letter",                        {Chord(Qt::Key_S, "s", Qt::MetaModifier)},
+             O::Ignored, "",     {},                O::Wrong,  ""},
+        {"Ctrl+Alt+letter",
+             {Chord(Qt::Key_S, "s", Qt::ControlModifier | Qt::AltModifier)},
+             O::Ignored, "",     {},                O::Wrong,  ""},
+        {"Alt+letter after a wrong answer",
+             {Typed("5"), Chord(Qt::Key_S, "s", Qt::AltModifier)},
+             O::Wrong,   "5",    {},                O::Wrong,  "5"},
+        {"select all with Ctrl+A, then the answer",
+             {Typed("5"), Chord(Qt::Key_A, "\x01", Qt::ControlModifier), Typed("4")},
+             O::Right,   "",     {},                O::Right,  "4"},
+        {"undo a wrong digit",                 {Typed("5"), Pressed(Qt::Key_Z, Qt::ControlModifier)},
+             O::Wrong,   "",     {},                O::Wrong,  ""},
     };
     // clang-format on
 }
@@ -273,6 +297,10 @@ void Perform(QWidget* window, const Step& step) {
                             step.modifiers);
             QTest::keyEvent(QTest::Release, FocusWindow(window), static_cast<Qt::Key>(step.key),
                             step.modifiers);
+            break;
+        case Step::Chord:
+            key(QTest::Press, step.key, step.text, step.modifiers);
+            key(QTest::Release, step.key, step.text, step.modifiers);
             break;
         case Step::Hold:
             key(QTest::Press, step.key, step.text, Qt::NoModifier);

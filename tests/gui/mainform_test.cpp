@@ -1,6 +1,7 @@
 // The main window driven through its real widgets.
 #include <QFontInfo>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -50,7 +51,10 @@ class MainFormTest : public QObject {
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(MainForm->font().pixelSize(), 12);
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        // Fusion under the program's own changes, on every desktop.
+        auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(proxy != nullptr);
+        QCOMPARE(proxy->baseStyle()->name().toLower(), QStringLiteral("fusion"));
         QVERIFY(!MainForm->windowIcon().isNull());
     }
 
@@ -109,7 +113,15 @@ class MainFormTest : public QObject {
         QFETCH(int, fontPixels);
         QFETCH(QColor, color);
         QCOMPARE(control->parentWidget(), MainForm);
-        QCOMPARE(control->geometry(), geometry);
+        if (control == MainForm->Label4 || control == MainForm->Label3 ||
+            control == MainForm->Label2) {
+            // Section titles size themselves: left, top and height stay, the width may grow.
+            QCOMPARE(control->pos(), geometry.topLeft());
+            QCOMPARE(control->height(), geometry.height());
+            QVERIFY(control->width() >= geometry.width());
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+        }
         QCOMPARE(control->font().pixelSize(), fontPixels);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
@@ -120,6 +132,19 @@ class MainFormTest : public QObject {
         if (color.isValid()) {
             QCOMPARE(control->palette().color(QPalette::WindowText), color);
         }
+    }
+
+    // In IPAPGothic "くりかえし練習" needs 116 pixels and "テスト" 48, two more than their design
+    // boxes: a title left at its design width lost the edge of its last character.
+    void sectionTitleCutOffInAWiderFont() {
+        for (QLabel* title : {MainForm->Label4, MainForm->Label3, MainForm->Label2}) {
+            QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
+                     qPrintable(title->text()));
+        }
+        // In the IPAPGothic that dev.sh installs, at least one of them runs wider than its
+        // design box, so the check above is not empty.
+        QVERIFY(MainForm->Label3->width() > 114 || MainForm->Label2->width() > 46 ||
+                MainForm->Label4->width() > 162);
     }
 
     void radioGroupItems() {

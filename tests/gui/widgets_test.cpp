@@ -1,10 +1,39 @@
-// The shared widgets: the panel button and the picture control.
+// The shared widgets and look: the panel button, the picture control and its pictures, the sunken
+// frame, the radio group, the error box.
 #include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
+#include "controls.h"
 #include "guitest.h"
 #include "panelbutton.h"
 #include "picturecontrol.h"
+#include "pictures.h"
+#include "radiogroup.h"
+
+namespace {
+
+// WCAG contrast ratio of two colours.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
 
 class WidgetsTest : public QObject {
     Q_OBJECT
@@ -40,6 +69,28 @@ class WidgetsTest : public QObject {
         QVERIFY(!button.isDown());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(button.grab().toImage(), raised);
+    }
+
+    // The bevel lowered only for the left button, while the Overview says any mouse button.
+    void panelButtonLowersOnlyForTheLeftButton_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void panelButtonLowersOnlyForTheLeftButton() {
+        QFETCH(Qt::MouseButton, button);
+        PanelButton panel(QStringLiteral("閉じる"));
+        panel.resize(129, 41);
+        QSignalSpy clicks(&panel, &PanelButton::clicked);
+        const QImage raised = panel.grab().toImage();
+        QTest::mousePress(&panel, button, {}, QPoint(50, 20));
+        QVERIFY(panel.isDown());
+        QVERIFY(panel.grab().toImage() != raised);
+        QTest::mouseRelease(&panel, button, {}, QPoint(50, 20));
+        QVERIFY(!panel.isDown());
+        QCOMPARE(panel.grab().toImage(), raised);
+        QCOMPARE(clicks.count(), 0);  // only the left button clicks
     }
 
     // A press that leaves the button before its release is not a click.
@@ -99,6 +150,111 @@ class WidgetsTest : public QObject {
         QCOMPARE(QColor(shot.pixel(37, 2)), QColor(0, 255, 0));
         QCOMPARE(QColor(shot.pixel(37, 17)), QColor(0, 0, 255));
         QCOMPARE(QColor(shot.pixel(2, 17)), QColor(10, 20, 30));  // white not drawn
+    }
+
+    // The sunken frame drawn grey top-left and white bottom-right on a #EFEFEF face read as open
+    // corners: its light edge had a contrast of 1.1 : 1. Every side must show a line.
+    void sunkenFrameIsClosedOnFourSides() {
+        QWidget face;
+        face.setBackgroundRole(QPalette::Button);
+        face.setAutoFillBackground(true);
+        face.resize(80, 80);
+        QFrame* bevel = controls::Bevel(&face, {5, 5, 65, 65});
+        const QColor ground = face.palette().color(QPalette::Button);
+        const QImage shot = face.grab().toImage();
+        const QRect r = bevel->geometry();
+        auto strongest = [&](auto pixelOf) {
+            double best = 0;
+            for (int i = 0; i < 3; ++i) {
+                best = std::max(best, Contrast(QColor(pixelOf(i)), ground));
+            }
+            return best;
+        };
+        const int mid = 30;
+        QVERIFY(strongest([&](int i) { return shot.pixel(r.left() + mid, r.top() + i); }) >= 2);
+        QVERIFY(strongest([&](int i) { return shot.pixel(r.left() + i, r.top() + mid); }) >= 2);
+        QVERIFY(strongest([&](int i) { return shot.pixel(r.left() + mid, r.bottom() - i); }) >= 2);
+        QVERIFY(strongest([&](int i) { return shot.pixel(r.right() - i, r.top() + mid); }) >= 2);
+        QCOMPARE(QColor(shot.pixel(r.center())), ground);  // it frames, it does not fill
+    }
+
+    // The renderings at twice the size: exactly double, the same see-through colour, and found
+    // for the very pictures that the windows show.
+    void renderingsAtTwiceTheSize_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QImage>("sharper");
+        QTest::newRow("counting") << pictures::Counting() << pictures::CountingAt2x();
+        QTest::newRow("start glyph") << pictures::StartGlyph() << pictures::StartGlyphAt2x();
+        QTest::newRow("correct mark") << pictures::CorrectMark() << pictures::CorrectMarkAt2x();
+        QTest::newRow("close glyph") << pictures::CloseGlyph() << pictures::CloseGlyphAt2x();
+    }
+
+    void renderingsAtTwiceTheSize() {
+        QFETCH(QImage, picture);
+        QFETCH(QImage, sharper);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(sharper.size(), picture.size() * 2);
+        QCOMPARE(sharper.pixel(0, sharper.height() - 1), picture.pixel(0, picture.height() - 1));
+        if (QTest::currentDataTag() != QByteArray("close glyph")) {
+            QCOMPARE(pictures::At2x(picture).cacheKey(), sharper.cacheKey());
+        }
+    }
+
+    void awardPicturesHaveNoSecondRendering() {
+        QVERIFY(pictures::At2x(pictures::Award(1)).isNull());
+        QVERIFY(pictures::At2x(QImage(4, 4, QImage::Format_RGB32)).isNull());
+    }
+
+    // Badges drawn as circles in their non-square sources showed as ovals once stretched to
+    // 73 x 73. Stretched, each badge's ground must reach as far across as it does down.
+    void awardBadgesAreRoundWhenShown() {
+        for (int rank = 1; rank <= 10; ++rank) {
+            const QImage shown = pictures::Award(rank).scaled(73, 73, Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation);
+            auto painted = [&](int x, int y) {
+                return QColor(shown.pixel(x, y)).lightness() < 250;
+            };
+            int left = 0, top = 0;
+            while (left < 36 && !painted(left, 36)) {
+                ++left;
+            }
+            while (top < 36 && !painted(36, top)) {
+                ++top;
+            }
+            QVERIFY2(std::abs(left - top) <= 1, qPrintable(QStringLiteral("award %1: %2 across, "
+                                                                          "%3 down")
+                                                               .arg(rank)
+                                                               .arg(left)
+                                                               .arg(top)));
+        }
+    }
+
+    // Items are whole rows: a click beside the word, far right in its row, picks it.
+    void radioItemTakesAClickBesideItsText() {
+        RadioGroup group({QStringLiteral("かんたん"), QStringLiteral("ふつう")}, 1);
+        style::SetFont(&group, 19);
+        group.resize(169, 121);
+        group.show();
+        QRadioButton* second = group.button(1);
+        QTest::mouseClick(second, Qt::LeftButton, {},
+                          QPoint(second->width() - 3, second->height() / 2));
+        QCOMPARE(group.itemIndex(), 1);
+        QVERIFY(group.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, second) >=
+                18);
+    }
+
+    void errorBoxReadsAtAGlance() {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Fuwariko"),
+                        QStringLiteral("'s' は整数ではありません."), QMessageBox::Ok);
+        style::SetupErrorBox(&box);
+        box.show();
+        auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(text != nullptr);
+        QVERIFY(text->font().pixelSize() >= 24);
+        QAbstractButton* ok = box.button(QMessageBox::Ok);
+        QVERIFY(ok->width() >= 120);
+        QVERIFY(ok->height() >= 48);
+        QCOMPARE(box.text(), QStringLiteral("'s' は整数ではありません."));
     }
 
     void keyColourIsWhateverTheBottomLeftPixelHolds() {
