@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev libxcb1-dev
     fonts-ipafont-gothic
     desktop-file-utils appstream dpkg-dev file
-    xvfb xauth openbox xdotool x11-utils imagemagick
+    xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 

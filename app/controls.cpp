@@ -123,7 +123,35 @@ class PlainKeysOnly : public QObject {
     }
 };
 
+// Paints its labels' low lines as one solid bar; see PaintLowLineSolid.
+class SolidLowLine : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) {
+            return false;
+        }
+        auto* label = static_cast<QLabel*>(watched);
+        const QFontMetrics metrics(label->font());
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("＿"));
+        const QRect area = label->contentsRect();
+        const int top = area.top() + metrics.ascent() + ink.top();
+        const int width = qMin(area.width(), metrics.horizontalAdvance(label->text()));
+        QPainter painter(label);
+        painter.fillRect(area.left(), top, width, qMax(1, ink.height()),
+                         label->palette().color(QPalette::WindowText));
+        return true;
+    }
+};
+
 }  // namespace
+
+void PaintLowLineSolid(QLabel* label) {
+    static SolidLowLine* const painter = new SolidLowLine(qApp);
+    label->installEventFilter(painter);
+}
 
 void TypeOnlyPlainKeys(QLineEdit* box) {
     static PlainKeysOnly* const filter = new PlainKeysOnly(qApp);

@@ -32,6 +32,11 @@ void EmptyBox(QLineEdit* box);
 // copy, paste, select all, word and line moves and deletions) keep working.
 void TypeOnlyPlainKeys(QLineEdit* box);
 
+// Draws a label of low lines ("＿＿＿") as one solid line in its text colour, where and as thick
+// as the font draws the low line, at least 1 pixel. The line is laid out in the window's pixels,
+// so on a scaled screen it is as thick as the text around it, not one device pixel.
+void PaintLowLineSolid(QLabel* label);
+
 // A sunken frame that only draws; it takes no input and stays beneath the controls it frames.
 // It is drawn etched: closed on all four sides at any scale, whatever the face colour.
 QFrame* Bevel(QWidget* parent, const QRect& geometry);

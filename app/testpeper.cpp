@@ -138,12 +138,10 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
     Label5 = controls::Label(this, kUnderline, {656, 104, 104, 13}, 13, style::kRed);
     Label2 = controls::Label(this, kUnderline, {656, 112, 104, 13}, 13, style::kRed);
-    // At 13 pixels the low line is a hairline that antialiasing turns pale pink; drawn without
-    // it, each label gives one solid red line.
+    // At 13 pixels the low line is a hairline that antialiasing turns pale pink, and one device
+    // pixel on a scaled screen: each label is drawn as one solid red line instead.
     for (QLabel* line : {Label5, Label2}) {
-        QFont font = line->font();
-        font.setStyleStrategy(QFont::NoAntialias);
-        line->setFont(font);
+        controls::PaintLowLineSolid(line);
         line->hide();
     }
 

@@ -42,6 +42,8 @@ expected_files=(
     usr/bin/fuwariko
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/icons/hicolor/16x16/apps/$app_id.png"
+    "usr/share/icons/hicolor/24x24/apps/$app_id.png"
     "usr/share/icons/hicolor/32x32/apps/$app_id.png"
     "usr/share/icons/hicolor/48x48/apps/$app_id.png"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -68,6 +70,8 @@ check_kind() { # path pattern
     [[ "$kind" == $2 ]] || fail "$1 is '$kind', expected '$2'"
 }
 check_kind usr/bin/fuwariko "ELF *executable*"
+check_kind "usr/share/icons/hicolor/16x16/apps/$app_id.png" "PNG image data, 16 x 16,*"
+check_kind "usr/share/icons/hicolor/24x24/apps/$app_id.png" "PNG image data, 24 x 24,*"
 check_kind "usr/share/icons/hicolor/32x32/apps/$app_id.png" "PNG image data, 32 x 32,*"
 check_kind "usr/share/icons/hicolor/48x48/apps/$app_id.png" "PNG image data, 48 x 48,*"
 check_kind "usr/share/icons/hicolor/scalable/apps/$app_id.svg" "SVG Scalable Vector Graphics image*"

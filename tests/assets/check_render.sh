@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Renders every embedded picture afresh from its SVG source (assets/render.sh, in a copy of the
+# folder) and compares the result byte for byte with the PNG files in assets/: a picture edited
+# without its source, or a source changed without rendering it again, fails here. Also checks that
+# every picture the program embeds is one the script makes.
+#
+# usage: check_render.sh <source-dir>
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1/assets/render.sh" ]; then
+    echo "usage: $0 <source-dir>" >&2
+    exit 2
+fi
+source_dir=$(cd "$1" && pwd)
+for tool in rsvg-convert convert; do
+    command -v "$tool" >/dev/null || {
+        echo "FAIL: $tool is not installed (./dev.sh test installs it)" >&2
+        exit 1
+    }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/assets"
+cp -r "$source_dir/assets/src" "$source_dir/assets/render.sh" "$work/assets/"
+if ! "$work/assets/render.sh" >"$work/render.log" 2>&1; then
+    cat "$work/render.log" >&2
+    echo "FAIL: render.sh" >&2
+    exit 1
+fi
+
+failures=0
+for made in "$work"/assets/*.png; do
+    name=$(basename "$made")
+    if [ ! -f "$source_dir/assets/$name" ]; then
+        echo "FAIL: render.sh makes $name, which assets/ does not hold" >&2
+        failures=$((failures + 1))
+    elif ! cmp -s "$made" "$source_dir/assets/$name"; then
+        echo "FAIL: assets/$name differs from its rendering from assets/src" >&2
+        failures=$((failures + 1))
+    fi
+done
+for kept in "$source_dir"/assets/*.png; do
+    name=$(basename "$kept")
+    [ -f "$work/assets/$name" ] || {
+        echo "FAIL: assets/$name is not made by render.sh" >&2
+        failures=$((failures + 1))
+    }
+done
+# Every picture the program embeds (the list in app/CMakeLists.txt) is among them.
+embedded=$(sed -n '/^set(FUWARIKO_PICTURES/,/^)/p' "$source_dir/app/CMakeLists.txt" \
+    | grep -o '[A-Za-z0-9_@]*\.png')
+[ -n "$embedded" ] || { echo "FAIL: no embedded pictures listed in app/CMakeLists.txt" >&2; exit 1; }
+for name in $embedded; do
+    [ -f "$work/assets/$name" ] || {
+        echo "FAIL: the program embeds $name, which render.sh does not make" >&2
+        failures=$((failures + 1))
+    }
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "every picture matches its rendering: $(ls "$work"/assets/*.png | wc -l) files"
