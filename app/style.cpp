@@ -39,8 +39,6 @@ class ChildStyle : public QProxyStyle {
                 return kRadioIndicator;
             case PM_RadioButtonLabelSpacing:
                 return 8;
-            case PM_MessageBoxIconSize:
-                return 48;
             default:
                 return QProxyStyle::pixelMetric(metric, option, widget);
         }
