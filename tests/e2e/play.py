@@ -1,10 +1,14 @@
 """Plays the program as a child does, in a real X server: reads the windows through AT-SPI (what a
 screen reader reads) and presses keys and the mouse through xdotool (what the X server delivers).
+The play itself takes its keys and clicks from an input object, so that play_wayland.py runs the
+same play on a Wayland compositor.
 
 usage: play.py PROGRAM OUTPUT_DIR      (run.sh sets up the display and the buses first)
 
-The play: the repeat practice opened with Enter on the main window, ten right answers typed from
-the numbers the labels show, the rank text and its award pictures; "閉じる" clicked; the test sheet
+The play: the repeat practice opened with Enter on the main window; a letter typed, its error box
+left with Enter (it must not come back, and the focus must be back in the answer box), the letter
+deleted; ten right answers typed from the numbers the labels show, the rank text and its award
+pictures; "閉じる" clicked; the test sheet
 opened by its start button, three right answers and a wrong one typed with Enter between the boxes,
 "さいてん" clicked, the score and the marks of the right rows; "閉じる" clicked; Alt+C on the main
 window, after which the program must exit with status 0.
@@ -196,31 +200,40 @@ def wait_for(what, probe, seconds=10.0):
 # --- Acting on it -------------------------------------------------------------------------------
 
 
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=10)
+class XdotoolInput:
+    """Keys and the mouse through xdotool, delivered by the X server as a person's would be."""
+
+    platform = "xcb"
+    can_point = True
+
+    def press(self, *keys):
+        """Presses the keys together at a person's pace: down in order, held, up in reverse."""
+        for key in keys:
+            self._xdotool("keydown", key)
+        time.sleep(KEY_HOLD)
+        for key in reversed(keys):
+            self._xdotool("keyup", key)
+        time.sleep(0.05)
+
+    def click(self, node):
+        x, y = centre(node)
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self._xdotool("mousedown", "1")
+        time.sleep(KEY_HOLD)
+        self._xdotool("mouseup", "1")
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], timeout=15, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @staticmethod
+    def _xdotool(*args):
+        subprocess.run(["xdotool", *args], check=True, timeout=10)
 
 
-def press(*keys):
-    """Presses the keys together at a person's pace: down in order, held, up in reverse."""
-    for key in keys:
-        xdotool("keydown", key)
-    time.sleep(KEY_HOLD)
-    for key in reversed(keys):
-        xdotool("keyup", key)
-    time.sleep(0.05)
-
-
-def type_number(number):
-    for digit in str(number):
-        press(digit)
-
-
-def click(node):
-    x, y = centre(node)
-    xdotool("mousemove", "--sync", str(x), str(y))
-    xdotool("mousedown", "1")
-    time.sleep(KEY_HOLD)
-    xdotool("mouseup", "1")
+def type_text(keyboard, text):
+    for key in str(text):
+        keyboard.press(key)
 
 
 # --- The play -----------------------------------------------------------------------------------
@@ -231,16 +244,53 @@ def number_labels(panel):
     found = []
     for label in labels(panel):
         if re.fullmatch(r"[0-9]+", name(label)):
-            found.append((centre(label)[0], int(name(label))))
+            # Window coordinates: a Wayland client does not know where its window stands.
+            x = label.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x
+            found.append((x, int(name(label))))
     return [value for _, value in sorted(found)]
 
 
-def play_repeat_round(screen, main):
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def error_boxes(screen):
+    app = screen.application()
+    return [window for window in children(app) if window is not None and showing(window)
+            and role(window) in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)]
+
+
+def answer_not_a_number(screen, user, box):
+    """A letter in the answer box: the error box, left with Enter, stays away (the Enter's release
+    reaches the box again), the focus is back in the box, and emptying it shows nothing."""
+    user.press("a")
+    alert = wait_for("the error box", lambda: (lambda b: b[0] if b else None)(error_boxes(screen)))
+    message = "'a' は整数ではありません."
+    if not any(name(label) == message for label in labels(alert)):
+        raise Failure(f"the error box does not say {message!r}: {[name(l) for l in labels(alert)]}")
+    log(f"error box '{name(alert)}': {message}")
+    user.press("Return")
+    wait_for("the error box to leave", lambda: not error_boxes(screen))
+    time.sleep(1.0)
+    if error_boxes(screen):
+        raise Failure("the error box came back after Enter")
+    wait_for("the focus back in the answer box", lambda: has_state(box, pyatspi.STATE_FOCUSED))
+    if text_of(box) != "a":
+        raise Failure(f"the answer box holds {text_of(box)!r} after the error box, not 'a'")
+    user.press("BackSpace")
+    wait_for("the answer box to be empty", lambda: text_of(box) == "")
+    time.sleep(0.5)
+    if error_boxes(screen):
+        raise Failure("emptying the answer box brought an error box")
+    log("error box left with Enter, stayed away; focus back in the emptied answer box")
+
+
+def play_repeat_round(screen, user, main):
     start = wait_for("the repeat practice's start button",
                      lambda: button(main, description="くりかえし練習をはじめます"))
     wait_for("the main window to be active with the focus on that button",
              lambda: has_state(start, pyatspi.STATE_FOCUSED))
-    press("Return")
+    user.press("Return")
     practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
     panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_FRAME, "もんだい"))
     box = wait_for("the answer box to have the focus", lambda: (
@@ -250,6 +300,7 @@ def play_repeat_round(screen, main):
     if bar is None:
         raise Failure("no progress bar named すすみぐあい")
     log(f"practice window open, title '{name(find(practice, pyatspi.ROLE_LABEL))}'")
+    answer_not_a_number(screen, user, box)
 
     for answered in range(10):
         numbers = wait_for("two numbers in the problem", lambda: (
@@ -259,7 +310,7 @@ def play_repeat_round(screen, main):
         if name(box) != f"{first} たす {second} は":
             raise Failure(f"labels show {first} + {second}, the box is named '{name(box)}'")
         log(f"problem {answered + 1}: {first} + {second}, typing {first + second}")
-        type_number(first + second)
+        type_text(user, first + second)
         wait_for(f"the progress bar to reach {answered + 1}",
                  lambda: bar.queryValue().currentValue >= answered + 1)
 
@@ -278,7 +329,7 @@ def play_repeat_round(screen, main):
     if showing(panel):
         raise Failure("the problem panel is still showing after the tenth answer")
 
-    click(wait_for("the practice's 閉じる", lambda: button(practice, "閉じる")))
+    user.click(wait_for("the practice's 閉じる", lambda: button(practice, "閉じる")))
     wait_for("the practice window to close", lambda: screen.window("れんしゅう") is None)
     log("practice window closed")
 
@@ -300,9 +351,26 @@ def sheet_rows(panel):
     return rows
 
 
-def play_test_sheet(screen, main):
-    click(wait_for("the test's start button",
-                   lambda: button(main, description="テストをはじめます")))
+def tab_to(user, node, most=10):
+    """Tab until the node has the focus, as a child without a mouse does."""
+    for _ in range(most):
+        if has_state(node, pyatspi.STATE_FOCUSED):
+            return
+        user.press("Tab")
+        time.sleep(0.1)
+    wait_for(f"'{name(node) or node.description}' to have the focus after Tab",
+             lambda: has_state(node, pyatspi.STATE_FOCUSED), seconds=2)
+
+
+def play_test_sheet(screen, user, main):
+    start = wait_for("the test's start button",
+                     lambda: button(main, description="テストをはじめます"))
+    if user.can_point:
+        user.click(start)
+    else:
+        wait_for("the main window to have the focus", lambda: screen.focused(main))
+        tab_to(user, start)
+        user.press("Return")
     sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
     panel = wait_for("the sheet", lambda: find(sheet, pyatspi.ROLE_FRAME, "テストの もんだい"))
     rows = sheet_rows(panel)
@@ -315,12 +383,12 @@ def play_test_sheet(screen, main):
         wait_for(f"answer box {row + 1} to have the focus",
                  lambda: has_state(box, pyatspi.STATE_FOCUSED))
         log(f"row {row + 1}: typing {answer}")
-        type_number(answer)
-        press("Return")
+        type_text(user, answer)
+        user.press("Return")
     wait_for("answer box 5 to have the focus after the last Enter",
              lambda: has_state(rows[4][2], pyatspi.STATE_FOCUSED))
 
-    click(wait_for("さいてん", lambda: button(sheet, "さいてん")))
+    user.click(wait_for("さいてん", lambda: button(sheet, "さいてん")))
     score = wait_for("the score", lambda: find(sheet, pyatspi.ROLE_LABEL, "てんすう 15てん"))
     marks = [name(image) for image in descendants(panel)
              if role(image) == pyatspi.ROLE_IMAGE and showing(image)]
@@ -328,19 +396,19 @@ def play_test_sheet(screen, main):
     if marks != ["せいかい（1ばん）", "せいかい（2ばん）", "せいかい（3ばん）"]:
         raise Failure(f"the marks of rows 1 to 3 should show, these do: {marks}")
 
-    click(wait_for("the sheet's 閉じる", lambda: button(sheet, "閉じる")))
+    user.click(wait_for("the sheet's 閉じる", lambda: button(sheet, "閉じる")))
     wait_for("the test sheet to close", lambda: screen.window("テスト") is None)
     log("test sheet closed")
 
 
-def close_program(screen, main, program):
+def close_program(screen, user, main, program):
     # Back from the sheet, the main window has the keyboard again; a person would click it if not.
     if screen.focused(main) is None:
         time.sleep(1.0)
-    if screen.focused(main) is None:
-        click(find(main, pyatspi.ROLE_LABEL, "ふわりこ計算練習"))
+    if screen.focused(main) is None and user.can_point:
+        user.click(find(main, pyatspi.ROLE_LABEL, "ふわりこ計算練習"))
     wait_for("the main window to have the focus", lambda: screen.focused(main))
-    press("alt", "c")
+    user.press("alt", "c")
     try:
         status = program.wait(timeout=5)
     except subprocess.TimeoutExpired:
@@ -350,36 +418,28 @@ def close_program(screen, main, program):
     log("program closed by Alt+C, exit status 0")
 
 
-def screenshot(path):
-    try:
-        subprocess.run(["import", "-window", "root", path], timeout=15, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return True
-    except Exception:
-        return False
-
-
-def on_alarm(signum, frame):
-    raise Failure(f"the play took longer than {PLAY_SECONDS} s")
-
-
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program_path, outdir = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+def run(user, program_path, outdir, checks=None, seconds=PLAY_SECONDS):
+    """Starts the program on the user's platform and plays it through the user's input; checks,
+    when given, is called with (screen, main window) once the main window is up. Returns the exit
+    status of the play: 0 when it passed."""
+    env = dict(os.environ, QT_QPA_PLATFORM=user.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([program_path], env=env)
     screen = Screen(program.pid)
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.alarm(PLAY_SECONDS)
+
+    def out_of_time(signum, frame):
+        raise Failure(f"the play took longer than {seconds} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(seconds)
     try:
         main_window = wait_for("the main window on the accessibility bus",
                                lambda: screen.window("ふわりこ計算練習"), seconds=20)
         log("main window up")
-        play_repeat_round(screen, main_window)
-        play_test_sheet(screen, main_window)
-        close_program(screen, main_window, program)
+        if checks is not None:
+            checks(screen, main_window)
+        play_repeat_round(screen, user, main_window)
+        play_test_sheet(screen, user, main_window)
+        close_program(screen, user, main_window, program)
         signal.alarm(0)
         log("PASS")
         return 0
@@ -388,13 +448,23 @@ def main():
         log(f"FAIL: {error}")
         log("what the program showed:\n" + screen.dump())
         shot = os.path.join(outdir, "e2e-failure.png")
-        if screenshot(shot):
+        try:
+            user.screenshot(shot)
             log(f"screenshot: {shot}")
+        except Exception as shot_error:
+            log(f"no screenshot: {shot_error}")
         return 1
     finally:
         if program.poll() is None:
             program.kill()
             program.wait(timeout=5)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return run(XdotoolInput(), sys.argv[1], sys.argv[2])
 
 
 if __name__ == "__main__":
