@@ -51,6 +51,10 @@ class Failure(Exception):
     pass
 
 
+class Fatal(Failure):
+    """A failure that no further waiting mends: wait_for passes it on at once."""
+
+
 def log(message):
     print(message, flush=True)
 
@@ -188,6 +192,8 @@ def wait_for(what, probe, seconds=10.0):
     while True:
         try:
             value = probe()
+        except Fatal:
+            raise
         except Exception:
             value = None
         if value:
@@ -418,16 +424,15 @@ def close_program(screen, user, main, program):
     log("program closed by Alt+C, exit status 0")
 
 
-def run(user, program_path, outdir, checks=None, seconds=PLAY_SECONDS):
-    """Starts the program on the user's platform and plays it through the user's input; checks,
-    when given, is called with (screen, main window) once the main window is up. Returns the exit
-    status of the play: 0 when it passed."""
+def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen):
+    """Starts the program on the user's platform and plays it through the user's input, reading it
+    through screen(pid). Returns the exit status of the play: 0 when it passed."""
     env = dict(os.environ, QT_QPA_PLATFORM=user.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([program_path], env=env)
-    screen = Screen(program.pid)
+    screen = screen(program.pid)
 
     def out_of_time(signum, frame):
-        raise Failure(f"the play took longer than {seconds} s")
+        raise Fatal(f"the play took longer than {seconds} s")
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(seconds)
@@ -435,8 +440,6 @@ def run(user, program_path, outdir, checks=None, seconds=PLAY_SECONDS):
         main_window = wait_for("the main window on the accessibility bus",
                                lambda: screen.window("ふわりこ計算練習"), seconds=20)
         log("main window up")
-        if checks is not None:
-            checks(screen, main_window)
         play_repeat_round(screen, user, main_window)
         play_test_sheet(screen, user, main_window)
         close_program(screen, user, main_window, program)

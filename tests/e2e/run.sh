@@ -15,41 +15,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 # play.
 if [ "${1:-}" = "--in-session" ]; then
     shift
+    # shellcheck source=session.sh
+    . "$here/session.sh"
     pids=()
-    stop_all() {
-        for pid in "${pids[@]}"; do
-            kill "$pid" 2>/dev/null || true
-        done
-        for pid in "${pids[@]}"; do
-            wait "$pid" 2>/dev/null || true
-        done
-    }
     trap stop_all EXIT
-
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    pids+=($!)
-    bus_up=
-    for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
-        if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-            org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-            bus_up=1
-            break
-        fi
-        sleep 0.05
-    done
-    [ -n "$bus_up" ] || { echo "the AT-SPI bus did not come up" >&2; exit 1; }
+    start_atspi_bus
 
     openbox >/dev/null 2>&1 &
     pids+=($!)
-    wm_up=
-    for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            wm_up=1
-            break
-        fi
-        sleep 0.05
-    done
-    [ -n "$wm_up" ] || { echo "openbox did not come up" >&2; exit 1; }
+    openbox_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    wait_until openbox openbox_up
 
     # The Debian interpreter: it has the AT-SPI bindings, whatever python3 comes first on PATH.
     status=0

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The real-window test on Wayland: the built program as a native Wayland client of its own headless
+# sway (no screen, no input devices, software rendering), with a private D-Bus session and the
+# AT-SPI accessibility bus, played by play_wayland.py: the same play as on X11, keys through the
+# virtual-keyboard protocol (wtype), screenshots through grim.
+#
+# usage: run_wayland.sh PROGRAM OUTPUT_DIR
+#   OUTPUT_DIR receives e2e-wayland-failure.png when the play fails.
+# FUWARIKO_E2E_SCALE (1 unless set) is the output's scale; FUWARIKO_E2E_SHOTS, when set, names a
+# folder that receives a screenshot of every window as it opens.
+# sway refuses to run as root: run as root (as CI does), the session runs as the account nobody,
+# which must be able to read PROGRAM and this folder.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Second stage, inside the private D-Bus session and as the unprivileged account: the accessibility
+# bus, the compositor, the play.
+if [ "${1:-}" = "--in-session" ]; then
+    shift
+    # shellcheck source=session.sh
+    . "$here/session.sh"
+    pids=()
+    trap stop_all EXIT
+    start_atspi_bus
+
+    cat >"$HOME/sway.config" <<CONFIG
+output HEADLESS-1 resolution 1280x1024 scale ${FUWARIKO_E2E_SCALE:-1}
+default_border normal
+xwayland disable
+CONFIG
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$HOME/sway.config" >"$HOME/sway.log" 2>&1 &
+    pids+=($!)
+    sway_up() {
+        local socket
+        socket=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1) || return 1
+        SWAYSOCK=$socket swaymsg -t get_outputs | grep -q HEADLESS-1
+    }
+    if ! wait_until sway sway_up; then
+        cat "$HOME/sway.log" >&2
+        exit 1
+    fi
+    SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1)
+    WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -n 1)")
+    export SWAYSOCK WAYLAND_DISPLAY
+    # A keyboard that stays attached, as a desktop's does: without one the seat has no keyboard
+    # between two wtype calls, and a window opened by a key is never made active.
+    wtype -s 86400000 &
+    pids+=($!)
+    keyboard_attached() { swaymsg -t get_seats | grep -q '"capabilities": [1-9]'; }
+    wait_until "the session's keyboard" keyboard_attached
+    echo "sway on $WAYLAND_DISPLAY, scale ${FUWARIKO_E2E_SCALE:-1}"
+
+    status=0
+    /usr/bin/python3 "$here/play_wayland.py" "$@" || status=$?
+    exit "$status"
+fi
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM OUTPUT_DIR" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+outdir=$2
+
+missing=()
+for tool in sway swaymsg wtype grim setpriv dbus-run-session dbus-send; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    missing+=(qt6-wayland)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing for the Wayland real-window test: ${missing[*]} (./dev.sh test installs them)" >&2
+    exit 1
+fi
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all --)
+    chown nobody:nogroup "$work"
+    chmod 755 "$work"  # the session's own files; the runtime folder inside stays private
+    for path in "$program" "$here/play_wayland.py"; do
+        "${as_user[@]}" test -r "$path" || {
+            echo "the account nobody cannot read $path" >&2
+            exit 1
+        }
+    done
+fi
+
+# Nothing of the desktop's own session reaches in: no display, bus, input method or settings.
+unset DISPLAY QT_QPA_PLATFORM QT_IM_MODULE XMODIFIERS WAYLAND_DISPLAY SWAYSOCK QT_SCALE_FACTOR
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+status=0
+"${as_user[@]}" env HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
+    XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
+    bash -c 'mkdir -m 700 "$XDG_RUNTIME_DIR" && exec "$@"' run-session \
+    timeout --kill-after=5 150 dbus-run-session -- "$0" --in-session "$program" "$work" ||
+    status=$?
+if [ -f "$work/e2e-failure.png" ]; then
+    cp "$work/e2e-failure.png" "$outdir/e2e-wayland-failure.png"
+    echo "screenshot: $outdir/e2e-wayland-failure.png"
+fi
+exit "$status"
