@@ -147,9 +147,10 @@ void SetupApplication(QApplication& app) {
     app.setPalette(app.style()->standardPalette());
     // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
     // usually a fixed-pitch face, which spreads the kana far apart.
-    QFont::insertSubstitutions(kFontFamily,
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                                QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        kFontFamily,
+        {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+         QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
     app.setFont(Font(12));
     // A steady text cursor: easy for a child to find, and an open window stays asleep between the
     // practice clock's ticks instead of waking twice a second to blink it.

@@ -116,10 +116,13 @@ dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ "$(field Recommends)" = "fonts-ipafont-gothic, fcitx5-frontend-qt6 | ibus" ] ||
+[ "$(field Recommends)" = "qt6-wayland, fcitx5-frontend-qt6 | ibus" ] ||
     fail "Recommends is '$(field Recommends)'"
-# Without the shared-library scan the package would install without Qt and fail to start.
+# Without the shared-library scan the package would install without Qt and fail to start; without
+# a Japanese Gothic it would show boxes for every text.
 depends=$(field Depends)
+[[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||
+    fail "Depends lacks the Japanese Gothic font: '$depends'"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: '$depends'"
 done
