@@ -291,7 +291,7 @@ def answer_not_a_number(screen, user, box):
     log("error box left with Enter, stayed away; focus back in the emptied answer box")
 
 
-def play_repeat_round(screen, user, main):
+def play_repeat_round(screen, user, main, first_answer=None):
     start = wait_for("the repeat practice's start button",
                      lambda: button(main, description="くりかえし練習をはじめます"))
     wait_for("the main window to be active with the focus on that button",
@@ -307,6 +307,8 @@ def play_repeat_round(screen, user, main):
         raise Failure("no progress bar named すすみぐあい")
     log(f"practice window open, title '{name(find(practice, pyatspi.ROLE_LABEL))}'")
     answer_not_a_number(screen, user, box)
+    if first_answer is not None:
+        first_answer(screen, user, practice, box)
 
     for answered in range(10):
         numbers = wait_for("two numbers in the problem", lambda: (
@@ -424,9 +426,11 @@ def close_program(screen, user, main, program):
     log("program closed by Alt+C, exit status 0")
 
 
-def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen):
+def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen, first_answer=None):
     """Starts the program on the user's platform and plays it through the user's input, reading it
-    through screen(pid). Returns the exit status of the play: 0 when it passed."""
+    through screen(pid). first_answer, when given, is called with (screen, user, practice window,
+    answer box) before the round's first answer. Returns the exit status of the play: 0 when it
+    passed."""
     env = dict(os.environ, QT_QPA_PLATFORM=user.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([program_path], env=env)
     screen = screen(program.pid)
@@ -440,7 +444,7 @@ def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen):
         main_window = wait_for("the main window on the accessibility bus",
                                lambda: screen.window("ふわりこ計算練習"), seconds=20)
         log("main window up")
-        play_repeat_round(screen, user, main_window)
+        play_repeat_round(screen, user, main_window, first_answer)
         play_test_sheet(screen, user, main_window)
         close_program(screen, user, main_window, program)
         signal.alarm(0)

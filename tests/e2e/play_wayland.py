@@ -169,13 +169,31 @@ class CheckedScreen(play.Screen):
         return found
 
 
+def fcitx5_contexts():
+    result = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.fcitx.Fcitx5", "/controller",
+         "org.fcitx.Fcitx.Controller1.DebugInfo"], check=True, timeout=10, capture_output=True,
+        text=True)
+    return result.stdout
+
+
+def through_fcitx5(screen, user, practice, box):
+    """The answer box is fcitx5's focused input context, reached through the Qt frontend, so every
+    key of the play from here on goes through the input method and comes back from it."""
+    wait_for("the answer box as fcitx5's focused input context", lambda: any(
+        "program:fuwariko" in line and "frontend:dbus" in line and "focus:1" in line
+        for line in fcitx5_contexts().splitlines()))
+    log("fcitx5: the answer box is its focused input context (Qt frontend, over D-Bus)")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     shots = os.environ.get("FUWARIKO_E2E_SHOTS")
+    im = through_fcitx5 if os.environ.get("QT_IM_MODULE") == "fcitx" else None
     return play.run(WtypeInput(), sys.argv[1], sys.argv[2], seconds=120,
-                    screen=lambda pid: CheckedScreen(pid, shots))
+                    screen=lambda pid: CheckedScreen(pid, shots), first_answer=im)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,9 @@
 #
 # usage: run_wayland.sh PROGRAM OUTPUT_DIR
 #   OUTPUT_DIR receives e2e-wayland-failure.png when the play fails.
-# FUWARIKO_E2E_SCALE (1 unless set) is the output's scale; FUWARIKO_E2E_SHOTS, when set, names a
-# folder that receives a screenshot of every window as it opens.
+# FUWARIKO_E2E_SCALE (1 unless set) is the output's scale; FUWARIKO_E2E_IM=fcitx5 runs the input
+# method fcitx5 in the session and gives it to the program; FUWARIKO_E2E_SHOTS, when set, names a
+# folder (writable by the session's account) that receives a screenshot of every window as it opens.
 # sway refuses to run as root: run as root (as CI does), the session runs as the account nobody,
 # which must be able to read PROGRAM and this folder.
 set -euo pipefail
@@ -24,8 +25,10 @@ if [ "${1:-}" = "--in-session" ]; then
     trap stop_all EXIT
     start_atspi_bus
 
+    # A screen of 1280 x 1024 logical pixels at any scale, as a high-density screen is.
+    scale=${FUWARIKO_E2E_SCALE:-1}
     cat >"$HOME/sway.config" <<CONFIG
-output HEADLESS-1 resolution 1280x1024 scale ${FUWARIKO_E2E_SCALE:-1}
+output HEADLESS-1 resolution $((1280 * scale))x$((1024 * scale)) scale $scale
 default_border normal
 xwayland disable
 CONFIG
@@ -52,8 +55,39 @@ CONFIG
     wait_until "the session's keyboard" keyboard_attached
     echo "sway on $WAYLAND_DISPLAY, scale ${FUWARIKO_E2E_SCALE:-1}"
 
+    if [ "${FUWARIKO_E2E_IM:-}" = fcitx5 ]; then
+        # The input method with its own Wayland frontends off: the program reaches it through
+        # its Qt frontend over D-Bus, as a desktop session's program does.
+        mkdir -p "$XDG_CONFIG_HOME/fcitx5"
+        cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<PROFILE
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=keyboard-us
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[GroupOrder]
+0=Default
+PROFILE
+        fcitx5 --disable=wayland,waylandim,xim,notificationitem >"$HOME/fcitx5.log" 2>&1 &
+        pids+=($!)
+        fcitx5_up() {
+            dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 | grep -q 'boolean true'
+        }
+        wait_until fcitx5 fcitx5_up || { cat "$HOME/fcitx5.log" >&2; exit 1; }
+        export QT_IM_MODULE=fcitx
+        echo "fcitx5 running; the program's input method is fcitx"
+    fi
+
     status=0
     /usr/bin/python3 "$here/play_wayland.py" "$@" || status=$?
+    if [ "$status" -ne 0 ] && [ -f "$HOME/fcitx5.log" ]; then
+        echo "fcitx5's log:" && tail -n 30 "$HOME/fcitx5.log"
+    fi
     exit "$status"
 fi
 
@@ -65,13 +99,19 @@ program=$(realpath "$1")
 outdir=$2
 
 missing=()
-for tool in sway swaymsg wtype grim setpriv dbus-run-session dbus-send; do
+tools=(sway swaymsg wtype grim setpriv dbus-run-session dbus-send)
+[ "${FUWARIKO_E2E_IM:-}" != fcitx5 ] || tools+=(fcitx5)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
     missing+=(qt6-wayland)
+if [ "${FUWARIKO_E2E_IM:-}" = fcitx5 ]; then
+    compgen -G "/usr/lib/*/qt6/plugins/platforminputcontexts/libfcitx5platforminputcontextplugin.so" \
+        >/dev/null || missing+=(fcitx5-frontend-qt6)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "missing for the Wayland real-window test: ${missing[*]} (./dev.sh test installs them)" >&2
     exit 1
