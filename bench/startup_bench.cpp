@@ -13,31 +13,15 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
+
+#include "startup_common.h"
 
 namespace {
 
-struct Sample {
-    double milliseconds = 0;
-    long rssKiB = 0;
-};
-
-long ResidentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
-}
+using startup::Sample;
 
 bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) {
     xcb_flush(connection);
@@ -59,7 +43,7 @@ bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) 
                 sample.milliseconds = std::chrono::duration<double, std::milli>(
                                           std::chrono::steady_clock::now() - start)
                                           .count();
-                sample.rssKiB = ResidentKiB(pid);
+                sample.rssKiB = startup::ResidentKiB(pid);
                 mapped = true;
             }
             std::free(event);
@@ -82,27 +66,6 @@ bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) 
     return mapped;
 }
 
-template <typename T, typename Key>
-double Median(std::vector<T> values, Key key) {
-    std::sort(values.begin(), values.end(),
-              [&](const T& a, const T& b) { return key(a) < key(b); });
-    const std::size_t n = values.size();
-    return n % 2 ? key(values[n / 2]) : (key(values[n / 2 - 1]) + key(values[n / 2])) / 2.0;
-}
-
-void Report(const char* name, const std::vector<Sample>& samples) {
-    double worst = 0;
-    long worstRss = 0;
-    for (const Sample& s : samples) {
-        worst = std::max(worst, s.milliseconds);
-        worstRss = std::max(worstRss, s.rssKiB);
-    }
-    std::printf(
-        "%-40s  map median %8.1f ms  worst %8.1f ms  |  RSS median %7.0f KiB  max %7ld KiB\n", name,
-        Median(samples, [](const Sample& s) { return s.milliseconds; }), worst,
-        Median(samples, [](const Sample& s) { return double(s.rssKiB); }), worstRss);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -121,33 +84,9 @@ int main(int argc, char* argv[]) {
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<Sample> a;
-    std::vector<Sample> b;
-    // One unmeasured run of each warms the file cache.
-    Sample warm;
-    RunOnce(connection, argv[2], warm);
-    RunOnce(connection, argv[3], warm);
-    for (int i = 0; i < runs; ++i) {
-        Sample s;
-        if (!RunOnce(connection, argv[2], s)) {
-            std::fprintf(stderr, "%s mapped no window\n", argv[2]);
-            return 1;
-        }
-        a.push_back(s);
-        if (!RunOnce(connection, argv[3], s)) {
-            std::fprintf(stderr, "%s mapped no window\n", argv[3]);
-            return 1;
-        }
-        b.push_back(s);
-    }
-    Report(argv[2], a);
-    Report(argv[3], b);
-    const double timeRatio = Median(a, [](const Sample& s) { return s.milliseconds; }) /
-                             Median(b, [](const Sample& s) { return s.milliseconds; });
-    const double rssRatio = Median(a, [](const Sample& s) { return double(s.rssKiB); }) /
-                            Median(b, [](const Sample& s) { return double(s.rssKiB); });
-    std::printf("ratio A/B: start-up time %.3f, resident memory %.3f (%d runs each)\n", timeRatio,
-                rssRatio, runs);
+    const int status = startup::CompareAlternately(
+        runs, argv[2], argv[3],
+        [&](const char* program, Sample& sample) { return RunOnce(connection, program, sample); });
     xcb_disconnect(connection);
-    return 0;
+    return status;
 }

@@ -1,0 +1,18 @@
+// A second yardstick for start-up: a Qt Widgets program that shows one window of the main window's
+// size holding one label, the program's title in a 48-pixel Japanese Gothic, so that loading a
+// Japanese font and laying out Japanese text count as they do in the program.
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("ふわりこ計算練習"));
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(48);
+    window.setFont(font);
+    window.setAlignment(Qt::AlignCenter);
+    window.setFixedSize(742, 515);
+    window.show();
+    return app.exec();
+}
