@@ -9,7 +9,9 @@ Enter, and the panel buttons ("閉じる", "さいてん"), which take no keyboa
 through their accessible action, as a switch or a screen reader presses them. Each window is also
 checked against the compositor's view of it as it opens: the toplevel's app id is the desktop
 entry's name, the window floats at its fixed size in the centre of the output, and a resize asked
-of the compositor leaves that size unchanged.
+of the compositor leaves that size unchanged. With the input method fcitx5 given to the program
+(QT_IM_MODULE=fcitx, as run_wayland.sh does for FUWARIKO_E2E_IM=fcitx5), the answer box must be
+fcitx5's focused input context before the first answer, so that the play's keys pass through it.
 """
 
 import json
