@@ -117,13 +117,21 @@ def check_window(pid, accessible_name, shots):
     size = (found["geometry"]["width"], found["geometry"]["height"])
     if size != (width, height):
         problems.append(f"its size is {size[0]} x {size[1]}, not {width} x {height}")
-    # sway centres a new floating window, its border included, on the output.
+    # sway centres a new floating window, its border included, on the output; the title bar is
+    # counted in a moment after the window first appears in the tree.
     out = output_rect()
-    rect = found["rect"]
-    dx = rect["x"] + rect["width"] / 2 - (out["x"] + out["width"] / 2)
-    dy = rect["y"] + rect["height"] / 2 - (out["y"] + out["height"] / 2)
-    if abs(dx) > 1 or abs(dy) > 1:
-        problems.append(f"its centre is {dx:+.0f}, {dy:+.0f} from the output's")
+    offset = None
+    deadline = time.monotonic() + 3
+    while True:
+        rect = found["rect"]
+        offset = (rect["x"] + rect["width"] / 2 - (out["x"] + out["width"] / 2),
+                  rect["y"] + rect["height"] / 2 - (out["y"] + out["height"] / 2))
+        if max(abs(offset[0]), abs(offset[1])) <= 1 or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+        found = wait_for(f"sway to show the toplevel '{title}'", view)
+    if max(abs(offset[0]), abs(offset[1])) > 1:
+        problems.append(f"its centre is {offset[0]:+.0f}, {offset[1]:+.0f} from the output's")
     # A fixed window keeps its size whatever the compositor is asked. sway does enlarge the frame
     # (the program stands centred in it); the frame is given its size back afterwards.
     container = f"[con_id={found['id']}]"
