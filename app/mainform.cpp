@@ -129,16 +129,22 @@ TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choic
 }
 
 void TMainForm::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {Label1, "Label1"},     {Label4, "Label4"},   {Bevel2, "Bevel2"},
-        {rgRensyu, "rgRensyu"}, {BitBtn2, "BitBtn2"}, {Label3, "Label3"},
-        {Bevel1, "Bevel1"},     {rgNani, "rgNani"},   {StartButton, "StartButton"},
-        {Label2, "Label2"},     {Bevel3, "Bevel3"},   {rgsentaku, "rgsentaku"},
-        {BitBtn3, "BitBtn3"},   {BitBtn1, "BitBtn1"},
-    };
-    for (const auto& [object, name] : named) {
-        object->setObjectName(QLatin1String(name));
-    }
+    controls::Name({
+        {Label1, "Label1"},
+        {Label4, "Label4"},
+        {Bevel2, "Bevel2"},
+        {rgRensyu, "rgRensyu"},
+        {BitBtn2, "BitBtn2"},
+        {Label3, "Label3"},
+        {Bevel1, "Bevel1"},
+        {rgNani, "rgNani"},
+        {StartButton, "StartButton"},
+        {Label2, "Label2"},
+        {Bevel3, "Bevel3"},
+        {rgsentaku, "rgsentaku"},
+        {BitBtn3, "BitBtn3"},
+        {BitBtn1, "BitBtn1"},
+    });
 }
 
 void TMainForm::StartButtonClick() {

@@ -299,17 +299,25 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
 }
 
 void TRensyuForm::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {lbComplate, "lbComplate"}, {Panel1, "Panel1"}, {Shape1, "Shape1"},
-        {Label1, "Label1"},         {Bevel2, "Bevel2"}, {number1, "number1"},
-        {Label4, "Label4"},         {Bevel1, "Bevel1"}, {number2, "number2"},
-        {Edit1, "Edit1"},           {Label5, "Label5"}, {Bevel3, "Bevel3"},
-        {lbkekka, "lbkekka"},       {ans1, "ans1"},     {pBsinkou, "pBsinkou"},
-        {Panel2, "Panel2"},         {Timer1, "Timer1"},
-    };
-    for (const auto& [object, name] : named) {
-        object->setObjectName(QLatin1String(name));
-    }
+    controls::Name({
+        {lbComplate, "lbComplate"},
+        {Panel1, "Panel1"},
+        {Shape1, "Shape1"},
+        {Label1, "Label1"},
+        {Bevel2, "Bevel2"},
+        {number1, "number1"},
+        {Label4, "Label4"},
+        {Bevel1, "Bevel1"},
+        {number2, "number2"},
+        {Edit1, "Edit1"},
+        {Label5, "Label5"},
+        {Bevel3, "Bevel3"},
+        {lbkekka, "lbkekka"},
+        {ans1, "ans1"},
+        {pBsinkou, "pBsinkou"},
+        {Panel2, "Panel2"},
+        {Timer1, "Timer1"},
+    });
     for (int n = 1; n <= kPictures; ++n) {
         Image[static_cast<std::size_t>(n - 1)]->setObjectName(QStringLiteral("Image%1").arg(n));
     }

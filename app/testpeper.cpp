@@ -194,13 +194,14 @@ void TForm3::FormShow() {
 }
 
 void TForm3::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {Panel1, "Panel1"}, {Label1, "Label1"}, {Label5, "Label5"},
-        {Label2, "Label2"}, {Panel3, "Panel3"}, {Panel2, "Panel2"},
-    };
-    for (const auto& [object, name] : named) {
-        object->setObjectName(QLatin1String(name));
-    }
+    controls::Name({
+        {Panel1, "Panel1"},
+        {Label1, "Label1"},
+        {Label5, "Label5"},
+        {Label2, "Label2"},
+        {Panel3, "Panel3"},
+        {Panel2, "Panel2"},
+    });
     for (int i = 0; i < kRows; ++i) {
         const int n = i + 1;
         Image[i]->setObjectName(Numbered("Image", n));

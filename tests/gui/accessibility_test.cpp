@@ -136,22 +136,10 @@ bool Press(QAccessibleInterface* button) {
     return true;
 }
 
-Qt::Key DigitKey(QChar c) {
-    return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
-}
-
 }  // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
-
-  private:
-    void answerRepeat() {
-        const int sum = RensyuForm->number1->text().toInt() + RensyuForm->number2->text().toInt();
-        for (QChar c : QString::number(sum)) {
-            guitest::TypeKey(RensyuForm, DigitKey(c));
-        }
-    }
 
   private slots:
     void initTestCase() {
@@ -216,7 +204,7 @@ class AccessibilityTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
             RensyuForm->ElapsedSeconds = 0;
-            answerRepeat();
+            guitest::AnswerRight(RensyuForm);
         }
         QTRY_VERIFY(RensyuForm->Panel1->isHidden());
 
