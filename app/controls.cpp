@@ -18,6 +18,12 @@
 
 namespace controls {
 
+void Name(std::initializer_list<std::pair<QObject*, const char*>> named) {
+    for (const auto& [object, name] : named) {
+        object->setObjectName(QLatin1String(name));
+    }
+}
+
 QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int fontPixels,
               const QColor& color) {
     auto* label = new QLabel(text, parent);

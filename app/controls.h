@@ -4,14 +4,20 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
 namespace controls {
+
+// Gives each object its design name as its object name, the name tests and tools find it by.
+void Name(std::initializer_list<std::pair<QObject*, const char*>> named);
 
 // A label at a fixed place, text at its top left, with a font of the given pixel height.
 // An invalid colour keeps the palette's text colour.

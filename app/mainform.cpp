@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <utility>
 
 #include "controls.h"
 #include "levels.h"
@@ -19,14 +20,20 @@
 #include "style.h"
 #include "testpeper.h"
 
-std::int32_t Level = 0;
-std::int32_t RensyuIndex = 0;
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-const QStringList kLevelItems = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
-                                 QStringLiteral("むずかしい"), QStringLiteral("ちょーむずかしい")};
+// The caption of all three start buttons.
+const QString kStartCaption = QStringLiteral("スタート(&S)");
+
+QStringList LevelItems() {
+    QStringList items;
+    for (const drill::LevelRow& row : drill::kLevels) {
+        items << QString::fromUtf8(row.caption);
+    }
+    return items;
+}
 
 const QStringList kTargetItems = {QStringLiteral("３の練習"), QStringLiteral("４の練習"),
                                   QStringLiteral("５の練習"), QStringLiteral("６の練習"),
@@ -42,7 +49,7 @@ RadioGroup* MakeGroup(QWidget* parent, const QStringList& items, int columns, co
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
     style::SetupFixedWindow(this, QStringLiteral("MainForm"), 742, 515);
 
     Label1 = controls::Label(this, QStringLiteral("ふわりこ計算練習"), {159, 24, 375, 48}, 48,
@@ -53,20 +60,20 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
                              style::kGreen);
     Bevel2 = controls::Bevel(this, {135, 104, 473, 153});
     rgRensyu = MakeGroup(this, kTargetItems, 2, {167, 128, 281, 121});
-    BitBtn2 = controls::StartButton(this, QStringLiteral("スタート(&S)"), {477, 168, 113, 41});
+    BitBtn2 = controls::StartButton(this, kStartCaption, {477, 168, 113, 41});
 
     // Repeat section.
     Label3 = controls::Label(this, QStringLiteral("くりかえし練習"), {24, 272, 114, 19}, 19,
                              style::kGreen);
     Bevel1 = controls::Bevel(this, {32, 280, 329, 153});
-    rgNani = MakeGroup(this, kLevelItems, 1, {48, 296, 169, 121});
-    StartButton = controls::StartButton(this, QStringLiteral("スタート(&S)"), {232, 336, 113, 41});
+    rgNani = MakeGroup(this, LevelItems(), 1, {48, 296, 169, 121});
+    StartButton = controls::StartButton(this, kStartCaption, {232, 336, 113, 41});
 
     // Test section.
     Label2 = controls::Label(this, QStringLiteral("テスト"), {384, 272, 46, 19}, 19, style::kGreen);
     Bevel3 = controls::Bevel(this, {392, 280, 329, 153});
-    rgsentaku = MakeGroup(this, kLevelItems, 1, {408, 296, 169, 121});
-    BitBtn3 = controls::StartButton(this, QStringLiteral("スタート(&S)"), {592, 336, 113, 41});
+    rgsentaku = MakeGroup(this, LevelItems(), 1, {408, 296, 169, 121});
+    BitBtn3 = controls::StartButton(this, kStartCaption, {592, 336, 113, 41});
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                               QStringLiteral("閉じる(&C)"), this);
@@ -117,7 +124,27 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     for (int i = 1; i < chain.size(); ++i) {
         setTabOrder(chain.at(i - 1), chain.at(i));
     }
+    NameControls();
     StartButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::NameControls() {
+    controls::Name({
+        {Label1, "Label1"},
+        {Label4, "Label4"},
+        {Bevel2, "Bevel2"},
+        {rgRensyu, "rgRensyu"},
+        {BitBtn2, "BitBtn2"},
+        {Label3, "Label3"},
+        {Bevel1, "Bevel1"},
+        {rgNani, "rgNani"},
+        {StartButton, "StartButton"},
+        {Label2, "Label2"},
+        {Bevel3, "Bevel3"},
+        {rgsentaku, "rgsentaku"},
+        {BitBtn3, "BitBtn3"},
+        {BitBtn1, "BitBtn1"},
+    });
 }
 
 void TMainForm::StartButtonClick() {
@@ -131,7 +158,7 @@ void TMainForm::BitBtn2Click() {
 }
 
 void TMainForm::BitBtn3Click() {
-    Level = drill::LevelFromItemIndex(rgsentaku->itemIndex());
+    choices_.Level = drill::LevelFromItemIndex(rgsentaku->itemIndex());
     modal::ShowModal(Form3);
 }
 

@@ -1,25 +1,25 @@
 // The main window: three exercises side by side, each with its choice and its start button, and a
-// close button that ends the program. Also home of the program-wide choices Level and RensyuIndex.
+// close button that ends the program. Its start actions write the program-wide choices (Level,
+// RensyuIndex) it is given and show the practice or the test window modally, returning at once;
+// the main window stays disabled while that window is open.
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
+
+#include "choices.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class RadioGroup;
 
-// The level of the repeat practice and the test, 1 to 4; 0 until one of them has been started.
-// Both exercises share it: starting either sets it for both.
-extern std::int32_t Level;
-// The combination practice's choice, 0 to 7; its total is RensyuIndex + 3.
-extern std::int32_t RensyuIndex;
-
 class TMainForm : public QWidget {
     Q_OBJECT
   public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Every control carries its name from the design as its object name.
+    explicit TMainForm(Choices& choices, QWidget* parent = nullptr);
+
+    Choices& choices() const { return choices_; }
 
     QLabel* Label1;
     QLabel* Label4;
@@ -42,6 +42,11 @@ class TMainForm : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void NameControls();
+
+    Choices& choices_;
 };
 
 extern TMainForm* MainForm;

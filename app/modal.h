@@ -1,5 +1,5 @@
-// Modal showing and the error box, each behind a seam so that tests can drive the windows without
-// a nested event loop blocking them.
+// Modal showing and the error box, both without a nested event loop: each call returns at once and
+// the event loop of the program goes on delivering events to the window or box it showed.
 #pragma once
 
 #include <QString>
@@ -9,22 +9,19 @@ class QWidget;
 
 namespace modal {
 
-// Shows a window application-modally: every other window of the program ignores input until it is
-// hidden again. The default runner returns only when the window has been hidden (closed).
+// Shows a window application-modally and activates it: every other window of the program ignores
+// input until it is hidden again (closed).
 void ShowModal(QWidget* window);
 
 // The error report of the practice window: an error box with the error icon and an OK button,
-// titled with the application title. The default runner returns when the box is dismissed.
+// titled with the application title, modal over `parent`. It is opened without waiting and frees
+// itself when dismissed.
 void ShowError(QWidget* parent, const QString& text);
 
-using ModalRunner = std::function<void(QWidget* window)>;
 using ErrorRunner = std::function<void(QWidget* parent, const QString& text)>;
 
-// Replace the runners (tests); an empty function restores the default.
-void SetModalRunner(ModalRunner runner);
+// Replaces the error box (tests that only record what it would say); an empty function restores
+// the real box.
 void SetErrorRunner(ErrorRunner runner);
-
-// The non-blocking form that tests install: makes the window application-modal and shows it.
-void ShowModalWithoutWaiting(QWidget* window);
 
 }  // namespace modal

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "ranks.h"
+
 namespace pictures {
 namespace {
 
@@ -30,13 +32,10 @@ const QImage& Counting() {
     return Load(image, "counting.png");
 }
 
-const QImage& Award(int rank) {
-    static std::array<QImage, 10> images;
-    static const std::array<const char*, 10> names = {
-        "award01.png", "award02.png", "award03.png", "award04.png", "award05.png",
-        "award06.png", "award07.png", "award08.png", "award09.png", "award10.png"};
-    const int index = rank < 1 ? 0 : (rank > 10 ? 9 : rank - 1);
-    return Load(images[index], names[index]);
+const QImage& Award(int award) {
+    static std::array<QImage, drill::kAwardCount> images;
+    const drill::RankRow& row = drill::RowOfAward(award);
+    return Load(images[static_cast<std::size_t>(row.award - 1)], row.picture);
 }
 
 const QImage& CorrectMark() {

@@ -6,11 +6,11 @@
 
 namespace pictures {
 
-const QImage& StartGlyph();     // 36 x 18: normal frame left, disabled frame right, olive ground
-const QImage& ProgramIcon();    // 32 x 32
-const QImage& Counting();       // 70 x 70, the counting fruit
-const QImage& Award(int rank);  // award pictures 1 to 10
-const QImage& CorrectMark();    // 100 x 100, the red ring
+const QImage& StartGlyph();      // 36 x 18: normal frame left, disabled frame right, olive ground
+const QImage& ProgramIcon();     // 32 x 32
+const QImage& Counting();        // 70 x 70, the counting fruit
+const QImage& Award(int award);  // award pictures 1 to 10, files from the rank table
+const QImage& CorrectMark();     // 100 x 100, the red ring
 
 // The program icon at 16, 24, 32 or 48 pixels (32 is ProgramIcon(); other sizes give it too).
 const QImage& ProgramIconOfSize(int pixels);

@@ -1,23 +1,28 @@
 #include "program.h"
 
 #include <QApplication>
+#include <memory>
 
 #include "mainform.h"
 #include "rensyudisp.h"
 #include "testpeper.h"
 
 namespace program {
+namespace {
+
+// The choices the windows now created share; made and freed with them.
+std::unique_ptr<Choices> g_choices;
+
+}  // namespace
 
 void CreateWindows() {
-    if (MainForm == nullptr) {
-        MainForm = new TMainForm;
+    if (MainForm != nullptr) {
+        return;
     }
-    if (RensyuForm == nullptr) {
-        RensyuForm = new TRensyuForm;
-    }
-    if (Form3 == nullptr) {
-        Form3 = new TForm3;
-    }
+    g_choices = std::make_unique<Choices>();
+    MainForm = new TMainForm(*g_choices);
+    RensyuForm = new TRensyuForm(*g_choices);
+    Form3 = new TForm3(*g_choices);
 }
 
 void DestroyWindows() {
@@ -27,6 +32,7 @@ void DestroyWindows() {
     RensyuForm = nullptr;
     delete MainForm;
     MainForm = nullptr;
+    g_choices.reset();
 }
 
 int Run(QApplication& app) {

@@ -6,9 +6,11 @@ class QApplication;
 
 namespace program {
 
-// Creates MainForm, RensyuForm and Form3 (in this order) if they do not exist yet.
+// Creates the program-wide choices (Level 0, RensyuIndex 0) and then MainForm, RensyuForm and
+// Form3 (in this order), each given those choices, if the windows do not exist yet.
 void CreateWindows();
-// Frees the three windows again (in the reverse order).
+// Frees the three windows again (in the reverse order) and their choices; a CreateWindows()
+// after it starts the program's state afresh.
 void DestroyWindows();
 // Shows the main window and runs the event loop until it is closed; returns the exit status, 0.
 int Run(QApplication& app);

@@ -15,16 +15,12 @@
 #include "controls.h"
 #include "intconv.h"
 #include "levels.h"
-#include "mainform.h"
 #include "modal.h"
 #include "panelbutton.h"
 #include "picturecontrol.h"
 #include "pictures.h"
-#include "random.h"
-#include "ranktext.h"
 #include "style.h"
 
-std::int32_t ElapsedSeconds = 0;
 TRensyuForm* RensyuForm = nullptr;
 
 namespace {
@@ -37,7 +33,6 @@ constexpr QRect kTitleGeometry{84, 56, 471, 64};
 
 const QString kNoNumber = QStringLiteral("　　");
 
-constexpr int kAwardLefts[TRensyuForm::kAwards] = {16, 90, 165, 240, 314, 389, 464, 538, 613, 688};
 constexpr int kCountingLefts[TRensyuForm::kPictures - TRensyuForm::kAwards] = {
     32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
 
@@ -45,13 +40,6 @@ constexpr int kCountingLefts[TRensyuForm::kPictures - TRensyuForm::kAwards] = {
 // left, far right.
 constexpr int kFirstSlots[5] = {13, 12, 14, 11, 15};
 constexpr int kSecondSlots[5] = {18, 17, 19, 16, 20};
-
-// What a screen reader calls award pictures 1 to 10: the animal whose costume the child wears.
-const QString kAwardAnimals[TRensyuForm::kAwards] = {
-    QStringLiteral("うさぎ"), QStringLiteral("ぞう"),   QStringLiteral("りす"),
-    QStringLiteral("パンダ"), QStringLiteral("ねずみ"), QStringLiteral("いぬ"),
-    QStringLiteral("うし"),   QStringLiteral("ねこ"),   QStringLiteral("かめ"),
-    QStringLiteral("かえる")};
 
 QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
     QLabel* label = controls::Label(parent, kNoNumber, geometry, kNumberFont);
@@ -72,19 +60,21 @@ QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
 
 }  // namespace
 
-TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
+TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
     style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), kClientWidth, kClientHeight);
 
     lbComplate = controls::Label(this, QString(), kTitleGeometry, kTitleFont, style::kBlue);
 
-    for (int i = 0; i < kAwards; ++i) {
+    for (const drill::RankRow& row : drill::kRanks) {
         auto* picture = new PictureControl(this);
-        picture->setGeometry(kAwardLefts[i], 136, 73, 73);
-        picture->setPicture([i]() -> const QImage& { return pictures::Award(i + 1); });
-        picture->setAccessibleName(kAwardAnimals[i]);
-        picture->setAccessibleDescription(QStringLiteral("ごほうび %1").arg(i + 1));
+        picture->setGeometry(row.awardLeft, 136, 73, 73);
+        const int award = row.award;
+        picture->setPicture([award]() -> const QImage& { return pictures::Award(award); });
+        // A screen reader names each award by the animal whose costume the child wears.
+        picture->setAccessibleName(QString::fromUtf8(row.animal));
+        picture->setAccessibleDescription(QStringLiteral("ごほうび %1").arg(award));
         picture->hide();
-        Image[static_cast<std::size_t>(i)] = picture;
+        Image[static_cast<std::size_t>(award - 1)] = picture;
     }
 
     Panel1 = new QFrame(this);
@@ -162,20 +152,18 @@ TRensyuForm::TRensyuForm(QWidget* parent) : QWidget(parent) {
 
 void TRensyuForm::OpenRepeatRound(int levelItemIndex) {
     SetTitle(QStringLiteral("　　くりかえし練習"));
-    drill::ReseedFromClock();
     RepeatArrangement();
-    Level = drill::LevelFromItemIndex(levelItemIndex);
-    round_.StartRepeat(Level);
+    choices_.Level = drill::LevelFromItemIndex(levelItemIndex);
+    round_.StartRepeat(choices_.Level);
     ShowProblem();
 }
 
 void TRensyuForm::OpenCombinationRound(int targetItemIndex) {
     SetTitle(QStringLiteral("くみあわせ基本練習"));
-    drill::ReseedFromClock();
-    lbkekka->setText(QString::number(drill::TargetFromIndex(targetItemIndex)));
     CombinationArrangement();
-    RensyuIndex = targetItemIndex;
-    round_.StartCombination(RensyuIndex);
+    choices_.RensyuIndex = targetItemIndex;
+    round_.StartCombination(choices_.RensyuIndex);
+    lbkekka->setText(QString::number(round_.target()));
     ShowProblem();
 }
 
@@ -292,7 +280,7 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     const QString text = box->text();
     drill::CheckOutcome outcome;
     try {
-        outcome = round_.Check(text.toStdString(), Level);
+        outcome = round_.Check(text.toStdString());
     } catch (const drill::ConvertError&) {
         modal::ShowError(this, QStringLiteral("'%1' は整数ではありません.").arg(text));
         return;
@@ -311,24 +299,32 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
 }
 
 void TRensyuForm::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
-        {lbComplate, "lbComplate"}, {Panel1, "Panel1"}, {Shape1, "Shape1"},
-        {Label1, "Label1"},         {Bevel2, "Bevel2"}, {number1, "number1"},
-        {Label4, "Label4"},         {Bevel1, "Bevel1"}, {number2, "number2"},
-        {Edit1, "Edit1"},           {Label5, "Label5"}, {Bevel3, "Bevel3"},
-        {lbkekka, "lbkekka"},       {ans1, "ans1"},     {pBsinkou, "pBsinkou"},
-        {Panel2, "Panel2"},         {Timer1, "Timer1"},
-    };
-    for (const auto& [object, name] : named) {
-        object->setObjectName(QLatin1String(name));
-    }
+    controls::Name({
+        {lbComplate, "lbComplate"},
+        {Panel1, "Panel1"},
+        {Shape1, "Shape1"},
+        {Label1, "Label1"},
+        {Bevel2, "Bevel2"},
+        {number1, "number1"},
+        {Label4, "Label4"},
+        {Bevel1, "Bevel1"},
+        {number2, "number2"},
+        {Edit1, "Edit1"},
+        {Label5, "Label5"},
+        {Bevel3, "Bevel3"},
+        {lbkekka, "lbkekka"},
+        {ans1, "ans1"},
+        {pBsinkou, "pBsinkou"},
+        {Panel2, "Panel2"},
+        {Timer1, "Timer1"},
+    });
     for (int n = 1; n <= kPictures; ++n) {
         Image[static_cast<std::size_t>(n - 1)]->setObjectName(QStringLiteral("Image%1").arg(n));
     }
 }
 
 void TRensyuForm::ShowProblem() {
-    if (round_.kind() == drill::PracticeKind::Repeat && Level == 1) {
+    if (round_.countingPictures()) {
         ShowCountingPictures(round_.first(), round_.second());
     } else {
         ShowCountingPictures(0, 0);
@@ -357,8 +353,8 @@ void TRensyuForm::ShowRank() {
     for (int i = 0; i < kAwards; ++i) {
         Image[static_cast<std::size_t>(i)]->setVisible(i < rank.awards);
     }
-    if (rank.place > 0) {
-        SetTitle(ranktext::ForPlace(rank.place));
+    if (const drill::RankRow* row = drill::RowOfPlace(rank.place)) {
+        SetTitle(QString::fromUtf8(row->text));
     }
 }
 

@@ -3,9 +3,10 @@
 // rank text and its award pictures.
 //
 // Contract:
-//   - OpenRepeatRound / OpenCombinationRound arrange the window and put the first problem in it
-//     (reseeding the random source and setting Level / RensyuIndex on the way); the caller then
-//     shows the window modally.
+//   - OpenRepeatRound / OpenCombinationRound arrange the window, set Level / RensyuIndex in the
+//     program-wide choices it was given and start a round, which reseeds and draws the first
+//     problem; the caller then shows the window modally. The window only turns events into the
+//     round's outcomes and the outcomes into labels and pictures.
 //   - A real showing (not the restoring of a minimised window) shows the problem panel with the
 //     focus in the visible answer box, sets ElapsedSeconds to 0 and hides the award pictures.
 //   - Every close, the title bar's included, empties the numbers, returns the progress bar to 0
@@ -23,7 +24,9 @@
 #include <array>
 #include <cstdint>
 
+#include "choices.h"
 #include "practice.h"
+#include "ranks.h"
 
 class PanelButton;
 class PictureControl;
@@ -33,16 +36,17 @@ class QLineEdit;
 class QProgressBar;
 class QTimer;
 
-// Seconds of the round shown in the practice window; 0 at every showing, one more at every tick.
-extern std::int32_t ElapsedSeconds;
-
 class TRensyuForm : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kAwards = 10;
-    static constexpr int kPictures = 20;
+    static constexpr int kAwards = drill::kAwardCount;
+    static constexpr int kPictures = kAwards + 10;
 
-    explicit TRensyuForm(QWidget* parent = nullptr);
+    // Every control carries its name from the design as its object name.
+    explicit TRensyuForm(Choices& choices, QWidget* parent = nullptr);
+
+    // Seconds of the round; 0 at every showing, one more at every tick.
+    std::int32_t ElapsedSeconds = 0;
 
     QLabel* lbComplate;  // the practice's title, then the rank text
     // Element n - 1 is the control numbered n: Image1 … Image10 the award pictures, Image11 …
@@ -89,7 +93,7 @@ class TRensyuForm : public QWidget {
 
     // The check shared by both boxes; on the tenth right answer the completion view follows.
     void CheckAnswer(QLineEdit* box);
-    // Writes the round's numbers into the labels, with counting pictures at Level 1.
+    // Writes the round's numbers into the labels, with counting pictures where the round has them.
     void ShowProblem();
     // Slots of a number in filling order show the first `count` of them; the rest are hidden.
     void ShowCountingPictures(int firstCount, int secondCount);
@@ -101,6 +105,7 @@ class TRensyuForm : public QWidget {
     void CombinationArrangement();
     void StartClock();
 
+    Choices& choices_;
     drill::PracticeRound round_;
     // Keys whose press each answer box has received and whose release is still to come.
     QSet<int> pressedInAns1_;

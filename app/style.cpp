@@ -155,8 +155,9 @@ void SetupApplication(QApplication& app) {
     // A steady text cursor: easy for a child to find, and an open window stays asleep between the
     // practice clock's ticks instead of waking twice a second to blink it.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
-    // Lets desktops match the windows to the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fuwariko.Fuwariko"));
+    // Lets desktops match the windows to the installed entry and its icon; the id comes from the
+    // build, which names the installed files by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(FUWARIKO_APP_ID));
     accessibility::Install();
     QIcon icon;
     for (const int size : {16, 24, 32, 48}) {

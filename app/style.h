@@ -44,9 +44,9 @@ void SetupApplication(QApplication& app);
 // The design font at a character height in pixels.
 QFont Font(int pixelHeight);
 
-// Gives a label, button or other widget a font of the given pixel height and, optionally, a text
-// colour.
+// Gives a label, button or other widget the design font at the given pixel height.
 void SetFont(QWidget* widget, int pixelHeight);
+// Gives a widget a text colour: its window text, text and button text alike.
 void SetTextColor(QWidget* widget, const QColor& color);
 
 // A top-level window of fixed client size with a caption, a system menu and a minimise button but

@@ -8,9 +8,9 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <string>
+#include <utility>
 
 #include "controls.h"
-#include "mainform.h"
 #include "panelbutton.h"
 #include "picturecontrol.h"
 #include "pictures.h"
@@ -93,7 +93,7 @@ class AnswerBox : public QLineEdit {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent) {
+TForm3::TForm3(const Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
 
     Panel1 = new QFrame(this);
@@ -113,18 +113,15 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
         const int r = i % kRowsPerColumn;
 
         Image[i] = new PictureControl(Panel1);
-        Image[i]->setObjectName(Numbered("Image", n));
         Image[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
         Image[i]->setPicture(&pictures::CorrectMark);
         Image[i]->hide();
         Image[i]->setAccessibleName(QStringLiteral("せいかい（%1ばん）").arg(n));
 
         lbm[i] = controls::Label(Panel1, QString(), {x.first, kNumberTops[r], 37, 29}, kSheetFont);
-        lbm[i]->setObjectName(Numbered("lbm", n));
         plusSigns[i] = controls::Label(Panel1, QStringLiteral("+"), {x.plus, kPlusTops[r], 15, 29},
                                        kSheetFont);
         lbn[i] = controls::Label(Panel1, QString(), {x.second, kNumberTops[r], 37, 29}, kSheetFont);
-        lbn[i]->setObjectName(Numbered("lbn", n));
         equalsSigns[i] = controls::Label(Panel1, QStringLiteral("="),
                                          {x.equals, kNumberTops[r], 15, 29}, kSheetFont);
         controls::FitToText(plusSigns[i]);
@@ -132,7 +129,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
         an[i] = new AnswerBox(Panel1);
         an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
-        an[i]->setObjectName(Numbered("an", n));
     }
 
     Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
@@ -152,6 +148,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Panel1->setAccessibleName(QStringLiteral("テストの もんだい"));
     Label1->setAccessibleName(QStringLiteral("てんすう"));
     setAccessibleName(QStringLiteral("テスト"));
+
+    NameControls();
 
     for (int i = 1; i < kRows; ++i) {
         setTabOrder(an[i - 1], an[i]);
@@ -180,7 +178,7 @@ void TForm3::FormShow() {
     Label1->setAccessibleName(QStringLiteral("てんすう"));
     Label5->hide();
     Label2->hide();
-    sheet_.Fill(Level);
+    sheet_.Fill(choices_.Level);
     for (int i = 0; i < kRows; ++i) {
         controls::EmptyBox(an[i]);
         lbm[i]->setText(QString::number(sheet_.rows()[i].first));
@@ -192,6 +190,26 @@ void TForm3::FormShow() {
                                      .arg(i + 1)
                                      .arg(sheet_.rows()[i].first)
                                      .arg(sheet_.rows()[i].second));
+    }
+}
+
+void TForm3::NameControls() {
+    controls::Name({
+        {Panel1, "Panel1"},
+        {Label1, "Label1"},
+        {Label5, "Label5"},
+        {Label2, "Label2"},
+        {Panel3, "Panel3"},
+        {Panel2, "Panel2"},
+    });
+    for (int i = 0; i < kRows; ++i) {
+        const int n = i + 1;
+        Image[i]->setObjectName(Numbered("Image", n));
+        lbm[i]->setObjectName(Numbered("lbm", n));
+        plusSigns[i]->setObjectName(Numbered("plusSign", n));
+        lbn[i]->setObjectName(Numbered("lbn", n));
+        equalsSigns[i]->setObjectName(Numbered("equalsSign", n));
+        an[i]->setObjectName(Numbered("an", n));
     }
 }
 

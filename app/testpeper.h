@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 
+#include "choices.h"
 #include "testsheet.h"
 
 class PanelButton;
@@ -23,7 +24,9 @@ class TForm3 : public QWidget {
   public:
     static constexpr int kRows = drill::TestSheet::kRows;
 
-    explicit TForm3(QWidget* parent = nullptr);
+    // Reads the Level of `choices` at every showing. Every control carries its name from the
+    // design as its object name; the unnamed "+" and "=" of row n as plusSign<n>, equalsSign<n>.
+    explicit TForm3(const Choices& choices, QWidget* parent = nullptr);
 
     QFrame* Panel1;       // the white sheet; the rows below are its children
     QLabel* Label1;       // the score, empty until scored
@@ -55,7 +58,9 @@ class TForm3 : public QWidget {
     // Enter in answer box n (1 to 19) moves the focus to box n + 1.
     void anKeyPress(int n);
     void HideMarks();
+    void NameControls();
 
+    const Choices& choices_;
     drill::TestSheet sheet_;
 };
 

@@ -195,7 +195,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     style::SetupApplication(app);
-    modal::SetModalRunner(modal::ShowModalWithoutWaiting);
     modal::SetErrorRunner([](QWidget*, const QString&) {});
     program::CreateWindows();
     MainForm->show();

@@ -4,30 +4,22 @@
 
 namespace drill {
 
-std::int32_t LevelFromItemIndex(int itemIndex) {
-    switch (itemIndex) {
-        case 0:
-            return 1;
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        default:
-            return 4;
+const LevelRow& RowOfLevel(std::int32_t level) {
+    for (const LevelRow& row : kLevels) {
+        if (row.level == level) {
+            return row;
+        }
     }
+    return kLevels.back();
+}
+
+std::int32_t LevelFromItemIndex(int itemIndex) {
+    const bool inTable = itemIndex >= 0 && itemIndex < static_cast<int>(kLevels.size());
+    return inTable ? kLevels[static_cast<std::size_t>(itemIndex)].level : kLevels.back().level;
 }
 
 std::int32_t OperandLimit(std::int32_t level) {
-    switch (level) {
-        case 1:
-            return 4;
-        case 2:
-            return 9;
-        case 3:
-            return 19;
-        default:
-            return 49;
-    }
+    return RowOfLevel(level).operandLimit;
 }
 
 std::int32_t TargetFromIndex(std::int32_t rensyuIndex) {

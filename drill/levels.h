@@ -1,23 +1,41 @@
 // Levels, combination targets and the number draws built on the random source.
 //
-// Level table (the level choice's item index -> Level -> OperandLimit -> numbers drawn):
-//   0 -> 1 -> 4 -> 1..4,  1 -> 2 -> 9 -> 1..9,  2 -> 3 -> 19 -> 1..19,  any other -> 4 -> 49
-//   -> 1..49.
-// Combination targets: item index 0..7 -> target index + 3, so 3..10.
+// The level table below is the one place that says what a level is: its caption in the two level
+// choices, the operand limit handed to DrawNumber, and whether a repeat round shows counting
+// pictures. Everything else reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace drill {
 
-// Level for the selected item of a level choice; every index other than 0, 1, 2 gives 4.
+struct LevelRow {
+    const char* caption;  // the level choice's item, UTF-8
+    std::int32_t level;
+    std::int32_t operandLimit;  // numbers are drawn from 1 to this limit
+    bool countingPictures;      // a repeat round at this level shows counting pictures
+};
+
+// Row i is the level choice's item i; any item index past the last row means the last row.
+inline constexpr std::array<LevelRow, 4> kLevels = {{
+    {"かんたん", 1, 4, true},
+    {"ふつう", 2, 9, false},
+    {"むずかしい", 3, 19, false},
+    {"ちょーむずかしい", 4, 49, false},
+}};
+
+// The row of a Level; a level outside the table is treated as the last row, the same fallback
+// the level choice uses.
+const LevelRow& RowOfLevel(std::int32_t level);
+
+// Level for the selected item of a level choice; every index past the table's gives the last.
 std::int32_t LevelFromItemIndex(int itemIndex);
 
-// The argument handed to DrawNumber for operands: 4, 9, 19 or 49 for levels 1 to 4. A level
-// outside 1..3 is treated as 4, the same fallback the level choice uses.
+// The argument handed to DrawNumber for operands: the level's operandLimit.
 std::int32_t OperandLimit(std::int32_t level);
 
-// Total of the combination practice for a target choice index (0..7).
+// Total of the combination practice for a target choice index (0..7): index + 3, so 3..10.
 std::int32_t TargetFromIndex(std::int32_t rensyuIndex);
 
 // DrawNumber(OperandLimit(level)) + 1: one draw, 1 to the limit.

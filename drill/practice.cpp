@@ -3,17 +3,21 @@
 #include "intconv.h"
 #include "levels.h"
 #include "random.h"
+#include "ranks.h"
 
 namespace drill {
 
 void PracticeRound::StartRepeat(std::int32_t level) {
+    ReseedFromClock();
     kind_ = PracticeKind::Repeat;
+    level_ = level;
     progress_ = 0;
-    first_ = OperandDraw(level);
-    second_ = OperandDraw(level);
+    first_ = OperandDraw(level_);
+    second_ = OperandDraw(level_);
 }
 
 void PracticeRound::StartCombination(std::int32_t rensyuIndex) {
+    ReseedFromClock();
     kind_ = PracticeKind::Combination;
     progress_ = 0;
     second_ = 0;
@@ -25,7 +29,11 @@ std::int32_t PracticeRound::expected() const {
     return kind_ == PracticeKind::Repeat ? first_ + second_ : target_ - first_;
 }
 
-CheckOutcome PracticeRound::Check(std::string_view answer, std::int32_t level) {
+bool PracticeRound::countingPictures() const {
+    return kind_ == PracticeKind::Repeat && RowOfLevel(level_).countingPictures;
+}
+
+CheckOutcome PracticeRound::Check(std::string_view answer) {
     if (complete()) {
         return CheckOutcome::Complete;
     }
@@ -36,7 +44,7 @@ CheckOutcome PracticeRound::Check(std::string_view answer, std::int32_t level) {
         return CheckOutcome::Wrong;
     }
     if (kind_ == PracticeKind::Repeat) {
-        NextSumProblem(level);
+        NextSumProblem();
     } else {
         NextPartnerProblem();
     }
@@ -44,8 +52,9 @@ CheckOutcome PracticeRound::Check(std::string_view answer, std::int32_t level) {
     return complete() ? CheckOutcome::Complete : CheckOutcome::Right;
 }
 
-void PracticeRound::NextSumProblem(std::int32_t level) {
+void PracticeRound::NextSumProblem() {
     ReseedFromClock();
+    const std::int32_t level = level_;
     std::int32_t secondCandidate = OperandDraw(level);
     first_ = DrawAvoiding(first_, [level] { return OperandDraw(level); });
     while (secondCandidate == second_) {
@@ -67,12 +76,10 @@ void PracticeRound::Reset() {
 
 Rank RankFor(std::int32_t elapsedSeconds) {
     Rank rank;
-    // Thresholds 100, 90, ..., 10 in this order: each one the time is below earns one more award
-    // picture, and the smallest one met decides the place.
-    for (int threshold = 100, place = 10; threshold >= 10; threshold -= 10, --place) {
-        if (elapsedSeconds < threshold) {
+    for (const RankRow& row : kRanks) {
+        if (elapsedSeconds < row.below) {
             rank.awards += 1;
-            rank.place = place;
+            rank.place = row.place;
         }
     }
     return rank;

@@ -19,18 +19,19 @@ class PracticeTest : public ::testing::Test {
   protected:
     void TearDown() override { drill::SetClockSource({}); }
 
-    // A Level 1 round showing 3 + 1. From seed 17: seed 2291188822 -> draw(4) 2 -> first 3;
-    // seed 583019951 -> draw(4) 0 -> second 1.
+    // A Level 1 round showing 3 + 1. Reseeded from clock 17: seed 2291188822 -> draw(4) 2 ->
+    // first 3; seed 583019951 -> draw(4) 0 -> second 1.
     PracticeRound ThreePlusOne() {
-        drill::SetSeed(17);
+        drill::SetClockSource([] { return 17u; });
+        drill::SetSeed(999);  // overwritten by the round's own reseed
         PracticeRound round;
         round.StartRepeat(1);
         return round;
     }
 };
 
-TEST_F(PracticeTest, RepeatStartDrawsFirstThenSecondWithoutReseeding) {
-    drill::SetClockSource([] { return 999u; });  // would give other numbers if it were read
+// Catches a round start that leaves the reseed to its caller or draws the second number first.
+TEST_F(PracticeTest, RepeatStartReseedsThenDrawsFirstThenSecond) {
     const PracticeRound round = ThreePlusOne();
     EXPECT_EQ(round.kind(), PracticeKind::Repeat);
     EXPECT_EQ(round.first(), 3);
@@ -51,7 +52,7 @@ TEST_F(PracticeTest, NextSumDrawsSecondCandidateFirstThenFirstThenSecondsRedraws
     //   seed 3458188017 -> 3 -> 4: second's candidate drawn again, second becomes 4
     drill::SetClockSource([] { return 37u; });
     drill::SetSeed(12345);  // overwritten by the reseed
-    EXPECT_EQ(round.Check("4", 1), CheckOutcome::Right);
+    EXPECT_EQ(round.Check("4"), CheckOutcome::Right);
     EXPECT_EQ(round.first(), 2);
     EXPECT_EQ(round.second(), 4);
     EXPECT_EQ(round.progress(), 1);
@@ -63,18 +64,19 @@ TEST_F(PracticeTest, CombinationDrawsOnWithoutReseedAndAnswerCanBeZero) {
     // Target 5 from seed 0, draws of 5: seed 1 -> 0, seed 134775814 -> 0, seed 3698175007 -> 4,
     // seed 870078620 -> 1; shown numbers 5 - draw: 5, 5, 1, 4.
     // A reseed from clock 37 would give 5, 2, 3, 1 instead.
-    drill::SetClockSource([] { return 37u; });
-    drill::SetSeed(0);
+    drill::SetClockSource([] { return 0u; });
+    drill::SetSeed(12345);  // overwritten by the round's own reseed
     PracticeRound round;
     round.StartCombination(2);
+    drill::SetClockSource([] { return 37u; });
     EXPECT_EQ(round.kind(), PracticeKind::Combination);
     EXPECT_EQ(round.target(), 5);
     EXPECT_EQ(round.first(), 5);
     EXPECT_EQ(round.expected(), 0);
 
-    EXPECT_EQ(round.Check("0", 0), CheckOutcome::Right);
+    EXPECT_EQ(round.Check("0"), CheckOutcome::Right);
     EXPECT_EQ(round.first(), 1);  // the second 5 was drawn again
-    EXPECT_EQ(round.Check("4", 0), CheckOutcome::Right);
+    EXPECT_EQ(round.Check("4"), CheckOutcome::Right);
     EXPECT_EQ(round.first(), 4);
     EXPECT_EQ(round.progress(), 2);
     EXPECT_EQ(drill::Seed(), 870078620u);
@@ -85,7 +87,7 @@ TEST_F(PracticeTest, CombinationDrawsOnWithoutReseedAndAnswerCanBeZero) {
 TEST_F(PracticeTest, EmptyBoxIsNotChecked) {
     PracticeRound round = ThreePlusOne();
     const std::uint32_t seed = drill::Seed();
-    EXPECT_EQ(round.Check("", 1), CheckOutcome::Empty);
+    EXPECT_EQ(round.Check(""), CheckOutcome::Empty);
     EXPECT_EQ(round.first(), 3);
     EXPECT_EQ(round.progress(), 0);
     EXPECT_EQ(drill::Seed(), seed);
@@ -93,18 +95,18 @@ TEST_F(PracticeTest, EmptyBoxIsNotChecked) {
 
 // A sum of 12 is typed "1" then "2": the "1" is silent, the "12" advances.
 TEST_F(PracticeTest, TwoDigitAnswerAdvancesAtItsSecondDigit) {
-    // Level 2 from seed 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4;
+    // Level 2 from clock 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4;
     // seed 3509292363 -> 7 -> second 8.
-    drill::SetSeed(13);
+    drill::SetClockSource([] { return 13u; });
     PracticeRound round;
     round.StartRepeat(2);
     ASSERT_EQ(round.first(), 4);
     ASSERT_EQ(round.second(), 8);
     drill::SetClockSource([] { return 37u; });
-    EXPECT_EQ(round.Check("1", 2), CheckOutcome::Wrong);
+    EXPECT_EQ(round.Check("1"), CheckOutcome::Wrong);
     EXPECT_EQ(round.first(), 4);
     EXPECT_EQ(round.progress(), 0);
-    EXPECT_EQ(round.Check("12", 2), CheckOutcome::Right);
+    EXPECT_EQ(round.Check("12"), CheckOutcome::Right);
     EXPECT_EQ(round.progress(), 1);
 }
 
@@ -116,9 +118,9 @@ TEST_F(PracticeTest, WrongAnswerLeavesTheRoundAsItWas) {
     for (const char* answer : {"5", "0", "-4", "44", "$4x"}) {
         SCOPED_TRACE(answer);
         if (drill::TryStrToInt(answer)) {
-            EXPECT_EQ(round.Check(answer, 1), CheckOutcome::Wrong);
+            EXPECT_EQ(round.Check(answer), CheckOutcome::Wrong);
         } else {
-            EXPECT_THROW(round.Check(answer, 1), drill::ConvertError);
+            EXPECT_THROW(round.Check(answer), drill::ConvertError);
         }
         EXPECT_EQ(round.first(), 3);
         EXPECT_EQ(round.second(), 1);
@@ -132,7 +134,7 @@ TEST_F(PracticeTest, UnconvertibleAnswerRaisesWithTheBoxText) {
     for (const char* answer : {"a", "+", " ", "4 ", "\xEF\xBC\x94" /* full-width 4 */}) {
         SCOPED_TRACE(answer);
         try {
-            round.Check(answer, 1);
+            round.Check(answer);
             ADD_FAILURE() << "no error";
         } catch (const drill::ConvertError& error) {
             EXPECT_EQ(error.text(), answer);
@@ -140,39 +142,37 @@ TEST_F(PracticeTest, UnconvertibleAnswerRaisesWithTheBoxText) {
         EXPECT_EQ(round.progress(), 0);
     }
     // The conversion also takes blanks in front and a sign.
-    EXPECT_EQ(round.Check(" +4", 1), CheckOutcome::Right);
+    EXPECT_EQ(round.Check(" +4"), CheckOutcome::Right);
 }
 
 // Catches an off-by-one in the round's length and a complete round that still takes answers.
 TEST_F(PracticeTest, TenthRightAnswerCompletesTheRound) {
     std::uint64_t clock = 1000;
     drill::SetClockSource([&clock] { return clock; });
-    drill::SetSeed(5);
     PracticeRound round;
     round.StartRepeat(2);
     for (int i = 1; i <= 9; ++i) {
         clock += 7919;
-        EXPECT_EQ(round.Check(std::to_string(round.expected()), 2), CheckOutcome::Right);
+        EXPECT_EQ(round.Check(std::to_string(round.expected())), CheckOutcome::Right);
         EXPECT_EQ(round.progress(), i);
         EXPECT_FALSE(round.complete());
     }
-    EXPECT_EQ(round.Check(std::to_string(round.expected()), 2), CheckOutcome::Complete);
+    EXPECT_EQ(round.Check(std::to_string(round.expected())), CheckOutcome::Complete);
     EXPECT_TRUE(round.complete());
     EXPECT_EQ(round.progress(), 10);
 
     const int first = round.first();
     const std::uint32_t seed = drill::Seed();
-    EXPECT_EQ(round.Check(std::to_string(round.expected()), 2), CheckOutcome::Complete);
+    EXPECT_EQ(round.Check(std::to_string(round.expected())), CheckOutcome::Complete);
     EXPECT_EQ(round.progress(), 10);
     EXPECT_EQ(round.first(), first);
     EXPECT_EQ(drill::Seed(), seed);
 }
 
 TEST_F(PracticeTest, ResetEmptiesTheNumbersAndProgressButKeepsTheTarget) {
-    drill::SetSeed(0);
     PracticeRound round;
     round.StartCombination(7);
-    round.Check(std::to_string(round.expected()), 0);
+    round.Check(std::to_string(round.expected()));
     round.Reset();
     EXPECT_EQ(round.first(), 0);
     EXPECT_EQ(round.second(), 0);
@@ -191,7 +191,6 @@ TEST_F(PracticeTest, EveryNewSumStaysInRangeAndChangesBothNumbers) {
         SCOPED_TRACE(level);
         std::uint64_t clock = static_cast<std::uint64_t>(level);
         drill::SetClockSource([&clock] { return clock; });
-        drill::SetSeed(0);
         PracticeRound round;
         round.StartRepeat(level);
         std::set<int> seen;
@@ -199,7 +198,7 @@ TEST_F(PracticeTest, EveryNewSumStaysInRangeAndChangesBothNumbers) {
             clock = clock * 6364136223846793005ull + 1442695040888963407ull;
             const int shownFirst = round.first();
             const int shownSecond = round.second();
-            round.NextSumProblem(level);
+            round.NextSumProblem();
             EXPECT_NE(round.first(), shownFirst);
             EXPECT_NE(round.second(), shownSecond);
             EXPECT_GE(round.first(), 1);
@@ -218,7 +217,8 @@ TEST_F(PracticeTest, CombinationNumbersRunFromOneToTheTargetAndChange) {
     for (int index = 0; index < 8; ++index) {
         const int target = index + 3;
         SCOPED_TRACE(target);
-        drill::SetSeed(static_cast<std::uint32_t>(index * 1000 + 1));
+        const auto clock = static_cast<std::uint64_t>(index * 1000 + 1);
+        drill::SetClockSource([clock] { return clock; });
         PracticeRound round;
         round.StartCombination(index);
         std::set<int> seen{round.first()};
@@ -232,6 +232,34 @@ TEST_F(PracticeTest, CombinationNumbersRunFromOneToTheTargetAndChange) {
         }
         EXPECT_EQ(static_cast<int>(seen.size()), target);
     }
+}
+
+// Counting pictures belong to a repeat round at the level table's easiest level only.
+TEST_F(PracticeTest, CountingPicturesOnlyInARepeatRoundAtLevelOne) {
+    const struct {
+        int level;
+        bool shown;
+    } levels[] = {{1, true}, {2, false}, {3, false}, {4, false}};
+    for (const auto& [level, shown] : levels) {
+        SCOPED_TRACE(level);
+        PracticeRound round;
+        round.StartRepeat(level);
+        EXPECT_EQ(round.countingPictures(), shown);
+        round.Check(std::to_string(round.expected()));
+        EXPECT_EQ(round.countingPictures(), shown);
+    }
+}
+
+// Regression: a combination round opened after a Level 1 repeat round showed counting pictures
+// once the repeat-kind check was left out of the rule; the level stays 1 across it.
+TEST_F(PracticeTest, CombinationRoundAfterAnEasyRepeatRoundShowsNoCountingPictures) {
+    PracticeRound round = ThreePlusOne();
+    ASSERT_TRUE(round.countingPictures());
+    round.StartCombination(0);
+    EXPECT_EQ(round.level(), 1);
+    EXPECT_FALSE(round.countingPictures());
+    round.Check(std::to_string(round.expected()));
+    EXPECT_FALSE(round.countingPictures());
 }
 
 // Boundaries of the rank table: seconds below 10 earn place 1 with all ten pictures; each ten

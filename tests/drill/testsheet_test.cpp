@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "random.h"
@@ -114,6 +115,12 @@ struct ScoreCase {
     std::set<int> right;                 // the rows expected right
     int score;
 };
+
+// Names a case by its words in test output; without it GoogleTest prints the struct's raw bytes,
+// pointers included, so the CTest names of the cases changed from one run to the next.
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The sums of the sheet, rows 1 to 20:
 //   11 8 5 9 11 8 7 8 14 13 | 7 7 8 4 8 13 10 14 3 10

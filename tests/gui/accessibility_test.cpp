@@ -136,32 +136,19 @@ bool Press(QAccessibleInterface* button) {
     return true;
 }
 
-Qt::Key DigitKey(QChar c) {
-    return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
-}
-
 }  // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-  private:
-    void answerRepeat() {
-        const int sum = RensyuForm->number1->text().toInt() + RensyuForm->number2->text().toInt();
-        for (QChar c : QString::number(sum)) {
-            guitest::TypeKey(RensyuForm, DigitKey(c));
-        }
-    }
-
   private slots:
     void initTestCase() {
-        guitest::SetUpProgram();
+        guitest::SetUpApplication();
         drill::SetClockSource([] { return g_clock++; });
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
 
     void init() {
+        guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
         QApplication::setActiveWindow(MainForm);
@@ -216,8 +203,8 @@ class AccessibilityTest : public QObject {
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
-            ElapsedSeconds = 0;
-            answerRepeat();
+            RensyuForm->ElapsedSeconds = 0;
+            guitest::AnswerRight(RensyuForm);
         }
         QTRY_VERIFY(RensyuForm->Panel1->isHidden());
 
@@ -275,6 +262,12 @@ class AccessibilityTest : public QObject {
 
     // Catches a freshly opened sheet that still names the last score.
     void reopenedSheetNamesNoScore() {
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
+        QCOMPARE(Form3->Label1->accessibleName(), QStringLiteral("てんすう 0てん"));
+        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QTRY_VERIFY(!Form3->isVisible());
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         QAccessibleInterface* score = QAccessible::queryAccessibleInterface(Form3->Label1);

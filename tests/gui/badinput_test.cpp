@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "guitest.h"
 #include "mainform.h"
@@ -46,22 +48,8 @@ constexpr std::uint64_t kSheetClock = 2;
 
 std::uint64_t g_clock = 0;
 
-struct Report {
-    QWidget* parent;
-    QString text;
-};
-QList<Report> g_reports;
-
-// Records the error box instead of showing it. A real box takes the keyboard focus while it is up
-// and gives it back when the child dismisses it, so the keys that follow never meet a press the
-// box swallowed; the recorder moves the focus out and back in the same way.
-void RecordError(QWidget* parent, const QString& text) {
-    g_reports.append({parent, text});
-    if (QWidget* focus = QApplication::focusWidget()) {
-        focus->clearFocus();
-        focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
+// The error boxes of the test function now running, recorded rather than shown.
+std::unique_ptr<guitest::ErrorRecorder> g_recorder;
 
 QString ErrorText(const QString& answer) {
     return QStringLiteral("'%1' は整数ではありません.").arg(answer);
@@ -250,27 +238,6 @@ QWindow* FocusWindow(QWidget* window) {
     return focus != nullptr ? focus : window->windowHandle();
 }
 
-int KeyFor(QChar c) {
-    if (c.isDigit() && c.unicode() < 0x80) {
-        return Qt::Key_0 + c.digitValue();
-    }
-    if (c.isLetter() && c.unicode() < 0x80) {
-        return Qt::Key_A + (c.toLower().unicode() - 'a');
-    }
-    switch (c.unicode()) {
-        case ' ':
-            return Qt::Key_Space;
-        case '+':
-            return Qt::Key_Plus;
-        case '-':
-            return Qt::Key_Minus;
-        case '$':
-            return Qt::Key_Dollar;
-        default:
-            return c.unicode();  // a full-width character: the key carries its own code
-    }
-}
-
 void Perform(QWidget* window, const Step& step) {
     auto key = [window](QTest::KeyAction action, int code, const QString& text,
                         Qt::KeyboardModifiers modifiers) {
@@ -288,8 +255,8 @@ void Perform(QWidget* window, const Step& step) {
                 const bool shifted = c.isUpper() || c == QLatin1Char('+') || c == QLatin1Char('$');
                 const Qt::KeyboardModifiers modifiers =
                     shifted ? Qt::ShiftModifier : Qt::NoModifier;
-                key(QTest::Press, KeyFor(c), c, modifiers);
-                key(QTest::Release, KeyFor(c), c, modifiers);
+                key(QTest::Press, guitest::KeyFor(c), c, modifiers);
+                key(QTest::Release, guitest::KeyFor(c), c, modifiers);
             }
             break;
         case Step::Key:
@@ -336,12 +303,6 @@ void Erase(QWidget* window, QLineEdit* box) {
     guitest::TypeKey(window, Qt::Key_End);
     for (int i = 0; i < length; ++i) {
         guitest::TypeKey(window, Qt::Key_Backspace);
-    }
-}
-
-void TypeNumber(QWidget* window, int value) {
-    for (QChar digit : QString::number(value)) {
-        guitest::TypeKey(window, static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue()));
     }
 }
 
@@ -416,7 +377,7 @@ class BadInputTest : public QObject {
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
         QCOMPARE(QApplication::focusWidget(), box);
         QStringList texts;
-        for (const Report& report : std::as_const(g_reports)) {
+        for (const guitest::ErrorReport& report : std::as_const(g_recorder->reports)) {
             QCOMPARE(report.parent, RensyuForm);
             texts << report.text;
         }
@@ -442,9 +403,7 @@ class BadInputTest : public QObject {
         Erase(RensyuForm, box);
         QCOMPARE(box->text(), QString());
         const int progress = RensyuForm->pBsinkou->value();
-        const int first = RensyuForm->number1->text().toInt();
-        TypeNumber(RensyuForm, which == Box::Ans1 ? first + RensyuForm->number2->text().toInt()
-                                                  : RensyuForm->lbkekka->text().toInt() - first);
+        guitest::AnswerRight(RensyuForm);
         QCOMPARE(RensyuForm->pBsinkou->value(), progress + 1);
         QCOMPARE(box->text(), QString());
     }
@@ -475,7 +434,7 @@ class BadInputTest : public QObject {
         QCOMPARE(QApplication::activeModalWidget(), Form3);
         QVERIFY(std::find(Form3->an.begin(), Form3->an.end(), QApplication::focusWidget()) !=
                 Form3->an.end());
-        QCOMPARE(g_reports.size(), 0);
+        QCOMPARE(g_recorder->reports.size(), 0);
         QCOMPARE(box->text(), text);
         QCOMPARE(Texts(others), otherTexts);
         QStringList now;
@@ -496,7 +455,7 @@ class BadInputTest : public QObject {
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), box);
         Erase(Form3, box);
-        TypeNumber(Form3, 4);
+        guitest::TypeNumber(Form3, 4);
         QCOMPARE(box->text(), QStringLiteral("4"));
         QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
         QVERIFY(Form3->Image[0]->isVisible());
@@ -505,25 +464,24 @@ class BadInputTest : public QObject {
 
   private slots:
     void initTestCase() {
-        guitest::SetUpProgram();
+        guitest::SetUpApplication();
         drill::SetClockSource([] { return g_clock; });
-        modal::SetErrorRunner(RecordError);
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
 
     void init() {
+        guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
         QApplication::setActiveWindow(MainForm);
-        g_reports.clear();
+        g_recorder.reset();  // before the next one takes over the error box
+        g_recorder = std::make_unique<guitest::ErrorRecorder>();
     }
 
     void cleanupTestCase() {
         RensyuForm->close();
         Form3->close();
+        g_recorder.reset();
         drill::SetClockSource({});
-        modal::SetErrorRunner({});
     }
 
     void childInput_data() {
@@ -566,28 +524,20 @@ class BadInputTest : public QObject {
 
     void realErrorBoxIsLeftFromTheKeyboard() {
         QFETCH(int, key);
-        modal::SetErrorRunner({});
-        QStringList shown;
-        QTimer dismisser;
-        dismisser.setInterval(10);
-        connect(&dismisser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            shown << box->text();
-            // Escape and Enter close the box at their press; Space presses its button and
-            // clicks it at the release.
-            QTest::keyPress(box->windowHandle(), static_cast<Qt::Key>(key));
-            if (key == Qt::Key_Space) {
-                QTest::keyRelease(box->windowHandle(), static_cast<Qt::Key>(key));
-            }
-        });
-        dismisser.start();
+        g_recorder.reset();  // the real box
 
         openPractice(Box::Ans1);
-        Perform(RensyuForm, Typed("a"));  // the release shows the box; it returns once dismissed
-        QCOMPARE(shown, QStringList{ErrorText("a")});
+        Perform(RensyuForm, Typed("a"));  // the release opens the box
+        QPointer<QMessageBox> box = guitest::OpenErrorBox();
+        QVERIFY(box);
+        QCOMPARE(box->text(), ErrorText("a"));
+        // Escape and Enter close the box at their press; Space presses its button and clicks it
+        // at the release.
+        QTest::keyPress(box->windowHandle(), static_cast<Qt::Key>(key));
+        if (key == Qt::Key_Space) {
+            QTest::keyRelease(box->windowHandle(), static_cast<Qt::Key>(key));
+        }
+        QTRY_VERIFY(box.isNull());
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
@@ -595,14 +545,13 @@ class BadInputTest : public QObject {
             QTest::keyRelease(RensyuForm->windowHandle(), static_cast<Qt::Key>(key));
         }
         QApplication::processEvents();
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);  // no box came back
         QVERIFY(RensyuForm->isVisible());
         QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
 
-        dismisser.stop();
-        modal::SetErrorRunner(RecordError);
+        g_recorder = std::make_unique<guitest::ErrorRecorder>();
         Erase(RensyuForm, RensyuForm->ans1);
-        TypeNumber(RensyuForm, 4);
+        guitest::TypeNumber(RensyuForm, 4);
         QCOMPARE(RensyuForm->pBsinkou->value(), 1);
     }
 };

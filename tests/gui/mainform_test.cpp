@@ -16,31 +16,17 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
   private:
-    void closeExercises() {
-        RensyuForm->close();
-        Form3->close();
-        QApplication::processEvents();
-    }
+    std::int32_t level() const { return MainForm->choices().Level; }
 
   private slots:
-    void initTestCase() {
-        guitest::SetUpProgram();
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        QApplication::setActiveWindow(MainForm);
-    }
+    void initTestCase() { guitest::SetUpApplication(); }
 
     void init() {
-        closeExercises();
-        if (!MainForm->isVisible()) {
-            MainForm->show();
-        }
-        QApplication::setActiveWindow(MainForm);
-        MainForm->rgNani->setItemIndex(0);
-        MainForm->rgRensyu->setItemIndex(0);
-        MainForm->rgsentaku->setItemIndex(0);
+        guitest::FreshProgram();
         MainForm->StartButton->setFocus();
     }
+
+    void cleanupTestCase() { program::DestroyWindows(); }
 
     void windowProperties() {
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("MainForm"));
@@ -69,45 +55,39 @@ class MainFormTest : public QObject {
     }
 
     void layout_data() {
-        QTest::addColumn<QWidget*>("control");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("fontPixels");
         QTest::addColumn<QColor>("color");
-        auto* f = MainForm;
         const QColor none;
-        QTest::newRow("Label1") << (QWidget*)f->Label1 << QRect(159, 24, 375, 48)
-                                << QStringLiteral("ふわりこ計算練習") << 48 << style::kBlue;
-        QTest::newRow("Label4") << (QWidget*)f->Label4 << QRect(114, 96, 162, 19)
-                                << QStringLiteral("くみあわせ基本練習") << 19 << style::kGreen;
-        QTest::newRow("Bevel2") << (QWidget*)f->Bevel2 << QRect(135, 104, 473, 153) << QString()
-                                << 12 << none;
-        QTest::newRow("rgRensyu") << (QWidget*)f->rgRensyu << QRect(167, 128, 281, 121) << QString()
-                                  << 19 << none;
-        QTest::newRow("BitBtn2") << (QWidget*)f->BitBtn2 << QRect(477, 168, 113, 41)
-                                 << QStringLiteral("スタート(&S)") << 16 << none;
-        QTest::newRow("Label3") << (QWidget*)f->Label3 << QRect(24, 272, 114, 19)
-                                << QStringLiteral("くりかえし練習") << 19 << style::kGreen;
-        QTest::newRow("Bevel1") << (QWidget*)f->Bevel1 << QRect(32, 280, 329, 153) << QString()
-                                << 12 << none;
-        QTest::newRow("rgNani") << (QWidget*)f->rgNani << QRect(48, 296, 169, 121) << QString()
-                                << 19 << none;
-        QTest::newRow("StartButton") << (QWidget*)f->StartButton << QRect(232, 336, 113, 41)
-                                     << QStringLiteral("スタート(&S)") << 16 << none;
-        QTest::newRow("Label2") << (QWidget*)f->Label2 << QRect(384, 272, 46, 19)
-                                << QStringLiteral("テスト") << 19 << style::kGreen;
-        QTest::newRow("Bevel3") << (QWidget*)f->Bevel3 << QRect(392, 280, 329, 153) << QString()
-                                << 12 << none;
-        QTest::newRow("rgsentaku")
-            << (QWidget*)f->rgsentaku << QRect(408, 296, 169, 121) << QString() << 19 << none;
-        QTest::newRow("BitBtn3") << (QWidget*)f->BitBtn3 << QRect(592, 336, 113, 41)
-                                 << QStringLiteral("スタート(&S)") << 16 << none;
-        QTest::newRow("BitBtn1") << (QWidget*)f->BitBtn1 << QRect(310, 448, 121, 41)
-                                 << QStringLiteral("閉じる(&C)") << 16 << none;
+        QTest::newRow("Label1") << QRect(159, 24, 375, 48) << QStringLiteral("ふわりこ計算練習")
+                                << 48 << style::kBlue;
+        QTest::newRow("Label4") << QRect(114, 96, 162, 19) << QStringLiteral("くみあわせ基本練習")
+                                << 19 << style::kGreen;
+        QTest::newRow("Bevel2") << QRect(135, 104, 473, 153) << QString() << 12 << none;
+        QTest::newRow("rgRensyu") << QRect(167, 128, 281, 121) << QString() << 19 << none;
+        QTest::newRow("BitBtn2") << QRect(477, 168, 113, 41) << QStringLiteral("スタート(&S)") << 16
+                                 << none;
+        QTest::newRow("Label3") << QRect(24, 272, 114, 19) << QStringLiteral("くりかえし練習") << 19
+                                << style::kGreen;
+        QTest::newRow("Bevel1") << QRect(32, 280, 329, 153) << QString() << 12 << none;
+        QTest::newRow("rgNani") << QRect(48, 296, 169, 121) << QString() << 19 << none;
+        QTest::newRow("StartButton")
+            << QRect(232, 336, 113, 41) << QStringLiteral("スタート(&S)") << 16 << none;
+        QTest::newRow("Label2") << QRect(384, 272, 46, 19) << QStringLiteral("テスト") << 19
+                                << style::kGreen;
+        QTest::newRow("Bevel3") << QRect(392, 280, 329, 153) << QString() << 12 << none;
+        QTest::newRow("rgsentaku") << QRect(408, 296, 169, 121) << QString() << 19 << none;
+        QTest::newRow("BitBtn3") << QRect(592, 336, 113, 41) << QStringLiteral("スタート(&S)") << 16
+                                 << none;
+        QTest::newRow("BitBtn1") << QRect(310, 448, 121, 41) << QStringLiteral("閉じる(&C)") << 16
+                                 << none;
     }
 
+    // Every control found by its design name, at its place, with its text, font and colour.
     void layout() {
-        QFETCH(QWidget*, control);
+        QWidget* control = guitest::Find(MainForm, QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
@@ -176,7 +156,8 @@ class MainFormTest : public QObject {
 
     void startsWithTheFirstItemsSelectedAndFocusOnTheRepeatStart() {
         // A fresh window, as the program shows it at start.
-        TMainForm fresh;
+        Choices choices;
+        TMainForm fresh(choices);
         QCOMPARE(fresh.rgNani->itemIndex(), 0);
         QCOMPARE(fresh.rgRensyu->itemIndex(), 0);
         QCOMPARE(fresh.rgsentaku->itemIndex(), 0);
@@ -221,7 +202,7 @@ class MainFormTest : public QObject {
         guitest::TypeKey(MainForm, Qt::Key_Return);
         QVERIFY(Form3->isVisible());
         QVERIFY(!RensyuForm->isVisible());
-        QCOMPARE(Level, 3);
+        QCOMPARE(level(), 3);
         QCOMPARE(QApplication::activeModalWidget(), Form3);
     }
 
@@ -232,7 +213,7 @@ class MainFormTest : public QObject {
         guitest::TypeKey(MainForm, Qt::Key_Enter);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(!Form3->isVisible());
-        QCOMPARE(Level, 2);  // from rgNani, not rgsentaku
+        QCOMPARE(level(), 2);  // from rgNani, not rgsentaku
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
     }
 
@@ -242,7 +223,7 @@ class MainFormTest : public QObject {
         guitest::TypeKey(MainForm, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(RensyuForm->isVisible());  // an accelerator animates its click first
         QVERIFY(!Form3->isVisible());
-        QCOMPARE(Level, 4);
+        QCOMPARE(level(), 4);
     }
 
     void startActionsRecordTheChoice_data() {
@@ -263,27 +244,27 @@ class MainFormTest : public QObject {
         QFETCH(int, item);
         QFETCH(int, level);
         QFETCH(int, rensyuIndex);
-        Level = -1;
-        RensyuIndex = -1;
+        MainForm->choices().Level = -1;
+        MainForm->choices().RensyuIndex = -1;
         RadioGroup* groups[] = {MainForm->rgNani, MainForm->rgRensyu, MainForm->rgsentaku};
         QPushButton* buttons[] = {MainForm->StartButton, MainForm->BitBtn2, MainForm->BitBtn3};
         QWidget* windows[] = {RensyuForm, RensyuForm, Form3};
         groups[which]->setItemIndex(item);
         QTest::mouseClick(buttons[which], Qt::LeftButton);
         QVERIFY(windows[which]->isVisible());
-        QCOMPARE(Level, level);
-        QCOMPARE(RensyuIndex, rensyuIndex);
+        QCOMPARE(MainForm->choices().Level, level);
+        QCOMPARE(MainForm->choices().RensyuIndex, rensyuIndex);
     }
 
     // Both exercises share one Level: the last start action decides it.
     void testThenRepeatLeavesLevelAtTheRepeatChoice() {
         MainForm->rgsentaku->setItemIndex(3);
         MainForm->BitBtn3Click();
-        QCOMPARE(Level, 4);
-        closeExercises();
+        QCOMPARE(level(), 4);
+        Form3->close();
         MainForm->rgNani->setItemIndex(0);
         MainForm->StartButtonClick();
-        QCOMPARE(Level, 1);
+        QCOMPARE(level(), 1);
     }
 
     void altCClosesTheMainWindow() {

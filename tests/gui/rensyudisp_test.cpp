@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -18,22 +19,11 @@
 #include "practice.h"
 #include "radiogroup.h"
 #include "random.h"
-#include "ranktext.h"
 #include "rensyudisp.h"
 
 namespace {
 
 std::uint64_t g_clock = 0;
-
-struct ErrorReport {
-    QWidget* parent;
-    QString text;
-};
-QList<ErrorReport> g_errors;
-
-void RecordError(QWidget* parent, const QString& text) {
-    g_errors.append({parent, text});
-}
 
 // The control numbers (1 to 20) of the pictures now shown.
 QList<int> VisiblePictures() {
@@ -58,23 +48,15 @@ QList<int> VisibleCounting() {
     return shown;
 }
 
-Qt::Key KeyFor(QChar c) {
-    if (c.isDigit()) {
-        return static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
-    }
-    if (c == QLatin1Char('-')) {
-        return Qt::Key_Minus;
-    }
-    return static_cast<Qt::Key>(Qt::Key_A + (c.toLower().unicode() - 'a'));
-}
-
 }  // namespace
 
 class RensyuFormTest : public QObject {
     Q_OBJECT
 
   private:
+    Choices freshChoices_;
     std::unique_ptr<TRensyuForm> fresh_;  // a window that is never opened
+    std::unique_ptr<guitest::ErrorRecorder> errors_;
 
     void openRepeat(int levelItem, std::uint64_t clock) {
         g_clock = clock;
@@ -92,47 +74,30 @@ class RensyuFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
     }
 
-    // Types the text key by key, each key pressed and released, into the focused box.
-    void type(const QString& text) {
-        for (QChar c : text) {
-            guitest::TypeKey(RensyuForm, KeyFor(c));
-        }
-    }
-
-    // Types the right answer of the problem now shown.
-    void answerRight() {
-        const int first = RensyuForm->number1->text().toInt();
-        const int expected = RensyuForm->round().kind() == drill::PracticeKind::Repeat
-                                 ? first + RensyuForm->number2->text().toInt()
-                                 : RensyuForm->lbkekka->text().toInt() - first;
-        type(QString::number(expected));
-    }
+    void type(const QString& text) { guitest::TypeText(RensyuForm, text); }
+    void answerRight() { guitest::AnswerRight(RensyuForm); }
+    const QList<guitest::ErrorReport>& errors() const { return errors_->reports; }
 
     QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 
   private slots:
     void initTestCase() {
-        guitest::SetUpProgram();
+        guitest::SetUpApplication();
         drill::SetClockSource([] { return g_clock; });
-        modal::SetErrorRunner(RecordError);
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        fresh_ = std::make_unique<TRensyuForm>();
+        fresh_ = std::make_unique<TRensyuForm>(freshChoices_);
     }
 
     void init() {
-        RensyuForm->showNormal();
-        RensyuForm->close();
-        QApplication::setActiveWindow(MainForm);
-        g_errors.clear();
-        modal::SetErrorRunner(RecordError);
+        guitest::FreshProgram();
+        errors_ = std::make_unique<guitest::ErrorRecorder>();
     }
+
+    void cleanup() { errors_.reset(); }
 
     void cleanupTestCase() {
         fresh_.reset();
-        RensyuForm->close();
+        program::DestroyWindows();
         drill::SetClockSource({});
-        modal::SetErrorRunner({});
     }
 
     void windowProperties() {
@@ -216,6 +181,9 @@ class RensyuFormTest : public QObject {
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
         QFETCH(QColor, color);
+        // Found by its design name.
+        QCOMPARE(guitest::Find(fresh_.get(), QString::fromLatin1(QTest::currentDataTag())),
+                 control);
         QCOMPARE(control->parentWidget(), parent);
         auto* label = qobject_cast<QLabel*>(control);
         if (control == fresh_->Label1) {
@@ -244,7 +212,7 @@ class RensyuFormTest : public QObject {
         // Clock 17, draws of 4 (+1): seed 2291188822 -> 2 -> first 3; seed 583019951 -> 0 ->
         // second 1.
         openRepeat(0, 17);
-        QCOMPARE(Level, 1);
+        QCOMPARE(MainForm->choices().Level, 1);
         QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("\u3000\u3000くりかえし練習"));
         QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
         QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
@@ -285,7 +253,7 @@ class RensyuFormTest : public QObject {
     void noCountingPicturesAboveLevelOne() {
         QFETCH(int, levelItem);
         openRepeat(levelItem, 17);
-        QCOMPARE(Level, levelItem + 1);
+        QCOMPARE(MainForm->choices().Level, levelItem + 1);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(VisibleCounting(), QList<int>{});
             g_clock += 1000003;
@@ -295,13 +263,28 @@ class RensyuFormTest : public QObject {
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
 
+    // Regression: a combination round opened after a Level 1 repeat round showed the counting
+    // pictures of the repeat practice, the level still being 1.
+    void combinationRoundAfterAnEasyRepeatRoundShowsNoCountingPictures() {
+        openRepeat(0, 17);
+        QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
+        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QVERIFY(!RensyuForm->isVisible());
+        openCombination(2, 0);
+        QCOMPARE(MainForm->choices().Level, 1);
+        QCOMPARE(VisibleCounting(), QList<int>{});
+        type(QStringLiteral("0"));
+        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(VisibleCounting(), QList<int>{});
+    }
+
     // The combination arrangement puts the answer box in the middle place: 5 + [ ] = 5.
     void combinationRoundDrawsOnWithoutReseeding() {
         // Clock 0, target 5, draws of 5: seed 1 -> 0, seed 134775814 -> 0, seed 3698175007 -> 4;
         // shown 5 - draw: 5, then 5 again (drawn again), then 1. A reseed would repeat 5, 5.
         openCombination(2, 0);
         g_clock = 37;
-        QCOMPARE(RensyuIndex, 2);
+        QCOMPARE(MainForm->choices().RensyuIndex, 2);
         QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("くみあわせ基本練習"));
         QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("5"));
         QCOMPARE(RensyuForm->number1->text(), QStringLiteral("5"));
@@ -350,7 +333,7 @@ class RensyuFormTest : public QObject {
         QCOMPARE(RensyuForm->ans1->text(), QString());
         QVERIFY(RensyuForm->number1->text() != QStringLiteral("4"));
         QVERIFY(RensyuForm->number2->text() != QStringLiteral("8"));
-        QCOMPARE(g_errors.size(), 0);
+        QCOMPARE(errors().size(), 0);
     }
 
     void wrongAnswerStaysUntilTheChildChangesIt() {
@@ -364,7 +347,7 @@ class RensyuFormTest : public QObject {
         guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
         QCOMPARE(RensyuForm->ans1->text(), QString());
         guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
-        QCOMPARE(g_errors.size(), 0);
+        QCOMPARE(errors().size(), 0);
         type(QStringLiteral("4"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 1);
     }
@@ -374,52 +357,40 @@ class RensyuFormTest : public QObject {
     void unconvertibleAnswerIsReported() {
         openRepeat(0, 17);
         type(QStringLiteral("a"));
-        QCOMPARE(g_errors.size(), 1);
-        QCOMPARE(g_errors[0].parent, RensyuForm);
-        QCOMPARE(g_errors[0].text, QStringLiteral("'a' は整数ではありません."));
+        QCOMPARE(errors().size(), 1);
+        QCOMPARE(errors()[0].parent, RensyuForm);
+        QCOMPARE(errors()[0].text, QStringLiteral("'a' は整数ではありません."));
         QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
         QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 0);
         // A key that does not change the text checks it again.
         guitest::TypeKey(RensyuForm, Qt::Key_Left);
-        QCOMPARE(g_errors.size(), 2);
+        QCOMPARE(errors().size(), 2);
         guitest::TypeKey(RensyuForm, Qt::Key_End);
         guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
         type(QStringLiteral("-"));
-        QCOMPARE(g_errors.size(), 4);
-        QCOMPARE(g_errors[3].text, QStringLiteral("'-' は整数ではありません."));
+        QCOMPARE(errors().size(), 4);
+        QCOMPARE(errors()[3].text, QStringLiteral("'-' は整数ではありません."));
     }
 
     // Regression: the Enter that dismisses the error box is released in the answer box; checking
     // that release brought the box straight back, so a child could never leave it by keyboard.
     // Runs the real error box.
     void enterThatDismissesTheErrorBoxDoesNotBringItBack() {
-        modal::SetErrorRunner({});
-        QStringList shown;
-        QString title;
-        bool critical = false;
-        QTimer dismisser;
-        dismisser.setInterval(10);
-        connect(&dismisser, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            shown.append(box->text());
-            title = box->windowTitle();
-            critical = box->icon() == QMessageBox::Critical && box->buttons().size() == 1 &&
-                       box->button(QMessageBox::Ok) != nullptr;
-            // Only the press: it closes the box; its release comes after, wherever the focus is.
-            QTest::keyPress(box->windowHandle(), Qt::Key_Return);
-        });
-        dismisser.start();
-
+        errors_.reset();
         openRepeat(0, 17);
         QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_A);
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_A);  // returns once dismissed
-        QCOMPARE(shown, QStringList{QStringLiteral("'a' は整数ではありません.")});
-        QCOMPARE(title, style::ApplicationTitle());
-        QVERIFY(critical);
+        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_A);
+        QPointer<QMessageBox> box = guitest::OpenErrorBox();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("'a' は整数ではありません."));
+        QCOMPARE(box->windowTitle(), style::ApplicationTitle());
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->buttons().size(), 1);
+        QVERIFY(box->button(QMessageBox::Ok) != nullptr);
+        // Only the press: it closes the box; its release comes after, wherever the focus is.
+        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(box.isNull());  // dismissed and freed
         // The window system gives the focus back to the window under the box.
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -427,16 +398,20 @@ class RensyuFormTest : public QObject {
 
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
 
         // The next real key release checks again while the text is still not a number.
         guitest::TypeKey(RensyuForm, Qt::Key_Right);
-        QCOMPARE(shown.size(), 2);
+        box = guitest::OpenErrorBox();
+        QVERIFY(box);
+        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(box.isNull());
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
-        QCOMPARE(shown.size(), 2);
-        dismisser.stop();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
     }
 
     // A held key repeats; only its last release is a check ("aa" once, never "a" on the way).
@@ -450,47 +425,31 @@ class RensyuFormTest : public QObject {
         send(QEvent::KeyPress, false);
         send(QEvent::KeyRelease, true);
         send(QEvent::KeyPress, true);
-        QCOMPARE(g_errors.size(), 0);
+        QCOMPARE(errors().size(), 0);
         send(QEvent::KeyRelease, false);
-        QCOMPARE(g_errors.size(), 1);
-        QCOMPARE(g_errors[0].text, QStringLiteral("'aa' は整数ではありません."));
+        QCOMPARE(errors().size(), 1);
+        QCOMPARE(errors()[0].text, QStringLiteral("'aa' は整数ではありません."));
     }
 
-    // The words of each place, ideographic spaces written out, at the 9/10 and 99/100 seconds
-    // boundaries and within every band.
-    void rankTexts_data() {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << QStringLiteral("\u3000１番\u3000やったね！");
-        QTest::newRow("9") << 9 << QStringLiteral("\u3000１番\u3000やったね！");
-        QTest::newRow("10") << 10 << QStringLiteral("\u3000２番\u3000おみごと！");
-        QTest::newRow("29") << 29 << QStringLiteral("\u3000\u3000３番\u3000さすが！");
-        QTest::newRow("30") << 30 << QStringLiteral("４番\u3000はやくなったね！");
-        QTest::newRow("49") << 49 << QStringLiteral("５番\u3000ばんがってるね！");
-        QTest::newRow("50") << 50 << QStringLiteral("\u3000６番\u3000いよいよだね！");
-        QTest::newRow("69") << 69 << QStringLiteral("\u3000\u3000７番\u3000これからだ！");
-        QTest::newRow("70") << 70 << QStringLiteral("８番\u3000よくなってきたよ！");
-        QTest::newRow("89") << 89 << QStringLiteral("\u3000９番\u3000もうすこし！");
-        QTest::newRow("90") << 90 << QStringLiteral("１０番\u3000がんばろうね！");
-        QTest::newRow("99") << 99 << QStringLiteral("１０番\u3000がんばろうね！");
-        QTest::newRow("100") << 100 << QString();
-    }
-
-    void rankTexts() {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(ranktext::ForPlace(drill::RankFor(seconds).place), text);
-    }
-
+    // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
+    // shown (1 to n) and the title text with its ideographic spaces.
     void completionView_data() {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("awards");
         QTest::addColumn<QString>("title");
         const QString repeat = QStringLiteral("\u3000\u3000くりかえし練習");
-        for (int s : {0, 9, 10, 25, 30, 42, 50, 65, 70, 85, 90, 99}) {
-            const drill::Rank rank = drill::RankFor(s);
-            QTest::addRow("%d s", s) << s << 11 - rank.place << ranktext::ForPlace(rank.place);
-        }
+        QTest::newRow("0 s") << 0 << 10 << QStringLiteral("\u3000１番\u3000やったね！");
+        QTest::newRow("9 s") << 9 << 10 << QStringLiteral("\u3000１番\u3000やったね！");
+        QTest::newRow("10 s") << 10 << 9 << QStringLiteral("\u3000２番\u3000おみごと！");
+        QTest::newRow("29 s") << 29 << 8 << QStringLiteral("\u3000\u3000３番\u3000さすが！");
+        QTest::newRow("30 s") << 30 << 7 << QStringLiteral("４番\u3000はやくなったね！");
+        QTest::newRow("42 s") << 42 << 6 << QStringLiteral("５番\u3000ばんがってるね！");
+        QTest::newRow("50 s") << 50 << 5 << QStringLiteral("\u3000６番\u3000いよいよだね！");
+        QTest::newRow("69 s") << 69 << 4 << QStringLiteral("\u3000\u3000７番\u3000これからだ！");
+        QTest::newRow("70 s") << 70 << 3 << QStringLiteral("８番\u3000よくなってきたよ！");
+        QTest::newRow("89 s") << 89 << 2 << QStringLiteral("\u3000９番\u3000もうすこし！");
+        QTest::newRow("90 s") << 90 << 1 << QStringLiteral("１０番\u3000がんばろうね！");
+        QTest::newRow("99 s") << 99 << 1 << QStringLiteral("１０番\u3000がんばろうね！");
         QTest::newRow("100 s") << 100 << 0 << repeat;
         QTest::newRow("250 s") << 250 << 0 << repeat;
     }
@@ -509,7 +468,7 @@ class RensyuFormTest : public QObject {
         QCOMPARE(RensyuForm->pBsinkou->value(), 9);
         QVERIFY(RensyuForm->Panel1->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
-        ElapsedSeconds = seconds;
+        RensyuForm->ElapsedSeconds = seconds;
         answerRight();
         QCOMPARE(RensyuForm->pBsinkou->value(), 10);
         QVERIFY(!RensyuForm->Panel1->isVisible());
@@ -525,7 +484,7 @@ class RensyuFormTest : public QObject {
         QVERIFY2(label->geometry().right() < RensyuForm->width(),
                  qPrintable(QString::number(label->geometry().right())));
         QVERIFY(label->font().pixelSize() >= 48);
-        QCOMPARE(g_errors.size(), 0);
+        QCOMPARE(errors().size(), 0);
     }
 
     // After a completed round the window opens with its problem panel and without pictures;
@@ -591,7 +550,7 @@ class RensyuFormTest : public QObject {
         openRepeat(0, 17);
         g_clock = 37;
         type(QStringLiteral("4"));  // now 2 + 4
-        ElapsedSeconds = 33;
+        RensyuForm->ElapsedSeconds = 33;
         g_clock = 5;  // a new opening would now draw other numbers
         RensyuForm->showMinimized();
         QApplication::processEvents();
@@ -599,7 +558,7 @@ class RensyuFormTest : public QObject {
         RensyuForm->showNormal();
         QApplication::processEvents();
         QVERIFY(!RensyuForm->isMinimized());
-        QVERIFY(ElapsedSeconds >= 33);
+        QVERIFY(RensyuForm->ElapsedSeconds >= 33);
         QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
         QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 1);
@@ -629,30 +588,31 @@ class RensyuFormTest : public QObject {
 
     void clockStartsWithEitherBoxAndCountsFromEachShowing() {
         QFETCH(bool, combination);
-        TRensyuForm form;  // a window whose clock has never run
+        Choices choices;
+        TRensyuForm form(choices);  // a window whose clock has never run
         g_clock = 17;
         if (combination) {
             form.OpenCombinationRound(2);
         } else {
             form.OpenRepeatRound(0);
         }
-        modal::ShowModalWithoutWaiting(&form);
+        modal::ShowModal(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(!form.Timer1->isActive());
         QLineEdit* box = combination ? form.Edit1 : form.ans1;
         QCOMPARE(QApplication::focusWidget(), box);
         guitest::TypeKey(&form, Qt::Key_9);  // wrong in both rounds
         QVERIFY(form.Timer1->isActive());
-        QCOMPARE(ElapsedSeconds, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(ElapsedSeconds >= 1, 5000);
+        QCOMPARE(form.ElapsedSeconds, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(form.ElapsedSeconds >= 1, 5000);
 
         // Closed and shown again: the seconds start at 0, the clock keeps running.
         form.close();
         QVERIFY(form.Timer1->isActive());
-        ElapsedSeconds = 70;
-        modal::ShowModalWithoutWaiting(&form);
+        form.ElapsedSeconds = 70;
+        modal::ShowModal(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(ElapsedSeconds <= 1);
+        QVERIFY(form.ElapsedSeconds <= 1);
         QVERIFY(form.Timer1->isActive());
         form.close();
     }

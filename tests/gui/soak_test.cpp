@@ -61,12 +61,6 @@ long ResidentKiB() {
     return -1;
 }
 
-void TypeNumber(QWidget* window, int value) {
-    for (QChar digit : QString::number(value)) {
-        guitest::TypeKey(window, static_cast<Qt::Key>(Qt::Key_0 + digit.digitValue()));
-    }
-}
-
 // Lets the event loop run as it would between a child's actions, then waits for the window.
 bool Opened(QWidget* window) {
     QApplication::processEvents();
@@ -99,7 +93,7 @@ class SoakTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(RensyuForm->pBsinkou->value(), 0);
         if (repeat) {
-            QCOMPARE(Level, round / 2 % 4 + 1);
+            QCOMPARE(MainForm->choices().Level, round / 2 % 4 + 1);
         } else {
             QCOMPARE(RensyuForm->lbkekka->text(), QString::number(round / 2 % 8 + 3));
         }
@@ -109,7 +103,7 @@ class SoakTest : public QObject {
             const int first = RensyuForm->number1->text().toInt();
             const int expected = repeat ? first + RensyuForm->number2->text().toInt()
                                         : RensyuForm->lbkekka->text().toInt() - first;
-            TypeNumber(RensyuForm, expected);
+            guitest::TypeNumber(RensyuForm, expected);
             QCOMPARE(RensyuForm->pBsinkou->value(), answer);
             QCOMPARE(box->text(), QString());
         }
@@ -139,12 +133,12 @@ class SoakTest : public QObject {
             const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
             switch ((row + sheet) % 3) {
                 case 0:
-                    TypeNumber(Form3, sum);
+                    guitest::TypeNumber(Form3, sum);
                     right[row] = true;
                     ++rightCount;
                     break;
                 case 1:
-                    TypeNumber(Form3, sum + 1);
+                    guitest::TypeNumber(Form3, sum + 1);
                     break;
                 default:
                     break;  // left empty
@@ -189,15 +183,13 @@ class SoakTest : public QObject {
 
   private slots:
     void initTestCase() {
-        guitest::SetUpProgram();
+        guitest::SetUpApplication();
         drill::SetClockSource(NextClock);
         modal::SetErrorRunner([](QWidget*, const QString&) { ++g_errors; });
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        QApplication::setActiveWindow(MainForm);
     }
 
     void init() {
+        guitest::FreshProgram();
         where_.clear();
         g_errors = 0;
     }

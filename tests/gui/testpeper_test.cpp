@@ -78,13 +78,12 @@ class TestSheetWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        guitest::SetUpProgram();
+        guitest::SetUpApplication();
         drill::SetClockSource([] { return g_clock; });
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
 
     void init() {
+        guitest::FreshProgram();
         Form3->close();
         QApplication::setActiveWindow(MainForm);
         openTest(1, kClock1036);
@@ -108,27 +107,22 @@ class TestSheetWindowTest : public QObject {
     }
 
     void controlsOnTheWindow_data() {
-        QTest::addColumn<QWidget*>("control");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("fontPixels");
         const QString underline = QStringLiteral("＿＿＿＿＿＿＿＿");
-        QTest::newRow("Panel1") << (QWidget*)Form3->Panel1 << QRect(64, 32, 577, 457) << QString()
-                                << 12;
-        QTest::newRow("Label1") << (QWidget*)Form3->Label1 << QRect(672, 64, 72, 48) << QString()
-                                << 48;
-        QTest::newRow("Label5") << (QWidget*)Form3->Label5 << QRect(656, 104, 104, 13) << underline
-                                << 13;
-        QTest::newRow("Label2") << (QWidget*)Form3->Label2 << QRect(656, 112, 104, 13) << underline
-                                << 13;
-        QTest::newRow("Panel3") << (QWidget*)Form3->Panel3 << QRect(656, 224, 111, 41)
-                                << QStringLiteral("さいてん") << 16;
-        QTest::newRow("Panel2") << (QWidget*)Form3->Panel2 << QRect(310, 496, 129, 41)
-                                << QStringLiteral("閉じる") << 16;
+        QTest::newRow("Panel1") << QRect(64, 32, 577, 457) << QString() << 12;
+        QTest::newRow("Label1") << QRect(672, 64, 72, 48) << QString() << 48;
+        QTest::newRow("Label5") << QRect(656, 104, 104, 13) << underline << 13;
+        QTest::newRow("Label2") << QRect(656, 112, 104, 13) << underline << 13;
+        QTest::newRow("Panel3") << QRect(656, 224, 111, 41) << QStringLiteral("さいてん") << 16;
+        QTest::newRow("Panel2") << QRect(310, 496, 129, 41) << QStringLiteral("閉じる") << 16;
     }
 
+    // Found by their design names.
     void controlsOnTheWindow() {
-        QFETCH(QWidget*, control);
+        QWidget* control = guitest::Find(Form3, QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
@@ -179,18 +173,21 @@ class TestSheetWindowTest : public QObject {
             const int r = i % 10;
             const Lefts& x = columns[i / 10];
             const QString row = QString::number(n);
-            QCOMPARE(Form3->Image[i]->objectName(), QStringLiteral("Image") + row);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("Image") + row), Form3->Image[i]);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("plusSign") + row), Form3->plusSigns[i]);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("equalsSign") + row),
+                     Form3->equalsSigns[i]);
             QCOMPARE(Form3->Image[i]->parentWidget(), Form3->Panel1);
             QCOMPARE(Form3->Image[i]->geometry(), QRect(x.mark, markTops[r], 33, 33));
             QCOMPARE(Form3->Image[i]->picture(), KeyOutBottomLeft(pictures::CorrectMark()));
-            QCOMPARE(Form3->lbm[i]->objectName(), QStringLiteral("lbm") + row);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbm") + row), Form3->lbm[i]);
             checkLabel(Form3->lbm[i], x.first, numberTops[r], 37, QString());
             checkLabel(Form3->plusSigns[i], x.plus, plusTops[r], 15, QStringLiteral("+"));
-            QCOMPARE(Form3->lbn[i]->objectName(), QStringLiteral("lbn") + row);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbn") + row), Form3->lbn[i]);
             checkLabel(Form3->lbn[i], x.second, numberTops[r], 37, QString());
             checkLabel(Form3->equalsSigns[i], x.equals, numberTops[r], 15, QStringLiteral("="));
             QLineEdit* box = Form3->an[i];
-            QCOMPARE(box->objectName(), QStringLiteral("an") + row);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("an") + row), box);
             QCOMPARE(box->parentWidget(), Form3->Panel1);
             QCOMPARE(box->geometry(), QRect(x.answer, answerTops[r], 49, 37));
             QCOMPARE(box->maxLength(), 3);
@@ -229,13 +226,13 @@ class TestSheetWindowTest : public QObject {
         }
         QCOMPARE(Form3->lbm[19]->text(), QStringLiteral("8"));
         QCOMPARE(Form3->lbn[19]->text(), QStringLiteral("2"));
-        QCOMPARE(Level, 2);
+        QCOMPARE(MainForm->choices().Level, 2);
 
         // "ちょーむずかしい", same clock: limit 49. Seeds 2188788797 -> 24.97 -> 25,
         // 2439432498 -> 27.83 -> 28.
         Form3->close();
         openTest(3, kClock1036);
-        QCOMPARE(Level, 4);
+        QCOMPARE(MainForm->choices().Level, 4);
         QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("25"));
         QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("28"));
     }

@@ -3,18 +3,18 @@
 # desktop entry and the software-centre entry with the freedesktop validators, then builds the
 # Debian package and checks what it holds and declares.
 #
-# usage: check_install.sh <build-dir>
+# usage: check_install.sh <build-dir> <app-id>
 # A missing validator or packaging tool is a failure, never a skip.
 set -uo pipefail
 
-if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
-    echo "usage: $0 <configured and built build-dir>" >&2
+if [ $# -ne 2 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+    echo "usage: $0 <configured and built build-dir> <app-id>" >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
 work="$build/install-check"
 stage="$work/root"
-app_id=io.github.fuwariko.Fuwariko
+app_id=$2
 
 failures=0
 fail() {

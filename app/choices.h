@@ -1,0 +1,13 @@
+// The program-wide choices that the main window's start actions make and the exercises read. The
+// program owns one (program::CreateWindows makes it with the windows) and hands it to each window.
+#pragma once
+
+#include <cstdint>
+
+struct Choices {
+    // The level of the repeat practice and the test, 1 to 4; 0 until one of them has been
+    // started. Both exercises share it: starting either sets it for both.
+    std::int32_t Level = 0;
+    // The combination practice's choice, 0 to 7; its total is RensyuIndex + 3.
+    std::int32_t RensyuIndex = 0;
+};
