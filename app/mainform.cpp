@@ -27,13 +27,9 @@ namespace {
 // The caption of all three start buttons.
 const QString kStartCaption = QStringLiteral("スタート(&S)");
 
-QStringList LevelItems() {
-    QStringList items;
-    for (const drill::LevelRow& row : drill::kLevels) {
-        items << QString::fromUtf8(row.caption);
-    }
-    return items;
-}
+// The two level choices' items, one for each row of the level table.
+const QStringList kLevelItems = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
+                                 QStringLiteral("むずかしい"), QStringLiteral("ちょーむずかしい")};
 
 const QStringList kTargetItems = {QStringLiteral("３の練習"), QStringLiteral("４の練習"),
                                   QStringLiteral("５の練習"), QStringLiteral("６の練習"),
@@ -66,13 +62,13 @@ TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choic
     Label3 = controls::Label(this, QStringLiteral("くりかえし練習"), {24, 272, 114, 19}, 19,
                              style::kGreen);
     Bevel1 = controls::Bevel(this, {32, 280, 329, 153});
-    rgNani = MakeGroup(this, LevelItems(), 1, {48, 296, 169, 121});
+    rgNani = MakeGroup(this, kLevelItems, 1, {48, 296, 169, 121});
     StartButton = controls::StartButton(this, kStartCaption, {232, 336, 113, 41});
 
     // Test section.
     Label2 = controls::Label(this, QStringLiteral("テスト"), {384, 272, 46, 19}, 19, style::kGreen);
     Bevel3 = controls::Bevel(this, {392, 280, 329, 153});
-    rgsentaku = MakeGroup(this, LevelItems(), 1, {408, 296, 169, 121});
+    rgsentaku = MakeGroup(this, kLevelItems, 1, {408, 296, 169, 121});
     BitBtn3 = controls::StartButton(this, kStartCaption, {592, 336, 113, 41});
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "ranks.h"
+#include "awards.h"
 
 namespace pictures {
 namespace {
@@ -34,8 +34,8 @@ const QImage& Counting() {
 
 const QImage& Award(int award) {
     static std::array<QImage, drill::kAwardCount> images;
-    const drill::RankRow& row = drill::RowOfAward(award);
-    return Load(images[static_cast<std::size_t>(row.award - 1)], row.picture);
+    const int index = award < 1 ? 0 : (award > drill::kAwardCount ? drill::kAwardCount : award) - 1;
+    return Load(images[static_cast<std::size_t>(index)], awards::OfAward(award).picture);
 }
 
 const QImage& CorrectMark() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "awards.h"
 #include "controls.h"
 #include "intconv.h"
 #include "levels.h"
@@ -65,10 +66,11 @@ TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), c
 
     lbComplate = controls::Label(this, QString(), kTitleGeometry, kTitleFont, style::kBlue);
 
-    for (const drill::RankRow& row : drill::kRanks) {
+    for (const drill::RankRow& rank : drill::kRanks) {
+        const int award = rank.award;
+        const awards::AwardRow& row = awards::OfAward(award);
         auto* picture = new PictureControl(this);
-        picture->setGeometry(row.awardLeft, 136, 73, 73);
-        const int award = row.award;
+        picture->setGeometry(row.left, 136, 73, 73);
         picture->setPicture([award]() -> const QImage& { return pictures::Award(award); });
         // A screen reader names each award by the animal whose costume the child wears.
         picture->setAccessibleName(QString::fromUtf8(row.animal));
@@ -353,8 +355,8 @@ void TRensyuForm::ShowRank() {
     for (int i = 0; i < kAwards; ++i) {
         Image[static_cast<std::size_t>(i)]->setVisible(i < rank.awards);
     }
-    if (const drill::RankRow* row = drill::RowOfPlace(rank.place)) {
-        SetTitle(QString::fromUtf8(row->text));
+    if (const QString text = awards::PlaceText(rank.place); !text.isEmpty()) {
+        SetTitle(text);
     }
 }
 

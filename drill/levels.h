@@ -1,8 +1,9 @@
 // Levels, combination targets and the number draws built on the random source.
 //
-// The level table below is the one place that says what a level is: its caption in the two level
-// choices, the operand limit handed to DrawNumber, and whether a repeat round shows counting
-// pictures. Everything else reads it.
+// The level table below is the one place that says what a level is: the Level of each item of the
+// two level choices, the operand limit handed to DrawNumber, and whether a repeat round shows
+// counting pictures. Everything else reads it; the items' captions are the main window's, one for
+// each row (app/mainform.cpp).
 #pragma once
 
 #include <array>
@@ -11,7 +12,6 @@
 namespace drill {
 
 struct LevelRow {
-    const char* caption;  // the level choice's item, UTF-8
     std::int32_t level;
     std::int32_t operandLimit;  // numbers are drawn from 1 to this limit
     bool countingPictures;      // a repeat round at this level shows counting pictures
@@ -19,10 +19,10 @@ struct LevelRow {
 
 // Row i is the level choice's item i; any item index past the last row means the last row.
 inline constexpr std::array<LevelRow, 4> kLevels = {{
-    {"かんたん", 1, 4, true},
-    {"ふつう", 2, 9, false},
-    {"むずかしい", 3, 19, false},
-    {"ちょーむずかしい", 4, 49, false},
+    {1, 4, true},
+    {2, 9, false},
+    {3, 19, false},
+    {4, 49, false},
 }};
 
 // The row of a Level; a level outside the table is treated as the last row, the same fallback
