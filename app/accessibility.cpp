@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 
 #include "panelbutton.h"
 #include "picturecontrol.h"
@@ -36,22 +37,56 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) {
         return nullptr;
     }
+    auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("PanelButton")) {
         return new PanelButtonInterface(static_cast<PanelButton*>(object));
     }
     if (className == QLatin1String("PictureControl")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    }
+    if (className == QLatin1String(Pane::staticMetaObject.className())) {
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     }
     return nullptr;
 }
 
+bool g_listeningForTests = false;
+
 }  // namespace
+
+bool Listening() {
+    return g_listeningForTests || QAccessible::isActive();
+}
+
+void SetListeningForTests(bool listening) {
+    g_listeningForTests = listening;
+}
 
 void Install() {
     static bool installed = false;
     if (!installed) {
         installed = true;
         QAccessible::installFactory(Factory);
+    }
+}
+
+Pane::Pane(QWidget* parent) : QFrame(parent) {}
+
+void AnnounceFocused(QWidget* control) {
+    if (control == nullptr || !control->hasFocus() || !Listening()) {
+        return;
+    }
+    // The old interface goes with its id; the next query makes a new one with a new id.
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
+    QAccessibleEvent focus(control, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void FocusForReading(QLabel* label) {
+    if (label != nullptr && Listening()) {
+        label->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "accessibility.h"
 #include "awards.h"
 #include "controls.h"
 #include "intconv.h"
@@ -79,7 +80,7 @@ TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), c
         Image[static_cast<std::size_t>(award - 1)] = picture;
     }
 
-    Panel1 = new QFrame(this);
+    Panel1 = new accessibility::Pane(this);
     Panel1->setGeometry(24, 144, 729, 289);
 
     Shape1 = new QFrame(Panel1);
@@ -296,7 +297,12 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     if (outcome == drill::CheckOutcome::Complete) {
         ShowRank();
         lbComplate->show();
+        // The rank is read out; the focus leaves the box before the panel hides it.
+        accessibility::FocusForReading(lbComplate);
         Panel1->hide();
+    } else {
+        // The box that keeps the focus asks the new sum now.
+        accessibility::AnnounceFocused(box);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "accessibility.h"
 #include "controls.h"
 #include "panelbutton.h"
 #include "picturecontrol.h"
@@ -96,7 +97,7 @@ class AnswerBox : public QLineEdit {
 TForm3::TForm3(const Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
 
-    Panel1 = new QFrame(this);
+    Panel1 = new accessibility::Pane(this);
     Panel1->setGeometry(64, 32, 577, 457);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
@@ -181,6 +182,7 @@ void TForm3::FormShow() {
     sheet_.Fill(choices_.Level);
     for (int i = 0; i < kRows; ++i) {
         controls::EmptyBox(an[i]);
+        an[i]->setAccessibleDescription(QString());
         lbm[i]->setText(QString::number(sheet_.rows()[i].first));
         lbn[i]->setText(QString::number(sheet_.rows()[i].second));
         controls::FitToText(lbm[i]);
@@ -239,6 +241,12 @@ void TForm3::Panel3Click() {
     controls::FitToText(Label1);
     Label5->show();
     Label2->show();
+    // A screen reader tells each row's result when its box is reached, and reads the score now.
+    for (int i = 0; i < kRows; ++i) {
+        an[i]->setAccessibleDescription(result.right[i] ? QStringLiteral("せいかい")
+                                                        : QStringLiteral("まちがい"));
+    }
+    accessibility::FocusForReading(Label1);
 }
 
 void TForm3::Panel2Click() {

@@ -298,7 +298,7 @@ def play_repeat_round(screen, user, main, first_answer=None):
              lambda: has_state(start, pyatspi.STATE_FOCUSED))
     user.press("Return")
     practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
-    panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_FRAME, "もんだい"))
+    panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_PANEL, "もんだい"))
     box = wait_for("the answer box to have the focus", lambda: (
         lambda focused: focused if role(focused) == pyatspi.ROLE_TEXT else None)(
             screen.focused(practice)))
@@ -380,7 +380,7 @@ def play_test_sheet(screen, user, main):
         tab_to(user, start)
         user.press("Return")
     sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
-    panel = wait_for("the sheet", lambda: find(sheet, pyatspi.ROLE_FRAME, "テストの もんだい"))
+    panel = wait_for("the sheet", lambda: find(sheet, pyatspi.ROLE_PANEL, "テストの もんだい"))
     rows = sheet_rows(panel)
     log("sheet: " + ", ".join(f"{a}+{b}" for a, b, _ in rows))
 

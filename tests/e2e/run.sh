@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real-window test: the built program in an X server of its own (Xvfb) with a window manager
-# (openbox), a private D-Bus session and the AT-SPI accessibility bus, played by play.py, which
-# reads the screen through AT-SPI and types and clicks through xdotool as a child does.
+# (openbox), a private D-Bus session and the AT-SPI accessibility bus, played by a player script
+# (play.py unless named), which reads the screen through AT-SPI and types and clicks through
+# xdotool as a child does.
 #
-# usage: run.sh PROGRAM OUTPUT_DIR
+# usage: run.sh PROGRAM OUTPUT_DIR [PLAYER [ARGS...]]
+#   PLAYER is a script in this folder, run as PLAYER PROGRAM OUTPUT_DIR ARGS...
 #   OUTPUT_DIR receives e2e-failure.png when the play fails.
+#   The whole session is ended after FUWARIKO_E2E_SECONDS (100 unless set).
 # Display numbers are tried from FUWARIKO_E2E_FIRST_DISPLAY to FUWARIKO_E2E_LAST_DISPLAY (60 to 79
 # unless set); the first one that no other X server holds is taken, so runs may overlap.
 set -euo pipefail
@@ -17,6 +20,8 @@ if [ "${1:-}" = "--in-session" ]; then
     shift
     # shellcheck source=session.sh
     . "$here/session.sh"
+    player=$1
+    shift
     pids=()
     trap stop_all EXIT
     start_atspi_bus
@@ -28,16 +33,19 @@ if [ "${1:-}" = "--in-session" ]; then
 
     # The Debian interpreter: it has the AT-SPI bindings, whatever python3 comes first on PATH.
     status=0
-    /usr/bin/python3 "$here/play.py" "$@" || status=$?
+    /usr/bin/python3 "$here/$player" "$@" || status=$?
     exit "$status"
 fi
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 PROGRAM OUTPUT_DIR" >&2
+if [ $# -lt 2 ]; then
+    echo "usage: $0 PROGRAM OUTPUT_DIR [PLAYER [ARGS...]]" >&2
     exit 2
 fi
 program=$1
 outdir=$2
+player=${3:-play.py}
+shift $(($# < 3 ? $# : 3))
+[ -f "$here/$player" ] || { echo "no player $player in $here" >&2; exit 2; }
 
 missing=()
 for tool in Xvfb xauth xdpyinfo xprop openbox xdotool dbus-run-session dbus-send import; do
@@ -106,5 +114,6 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 status=0
-timeout --kill-after=5 100 dbus-run-session -- "$0" --in-session "$program" "$outdir" || status=$?
+timeout --kill-after=5 "${FUWARIKO_E2E_SECONDS:-100}" \
+    dbus-run-session -- "$0" --in-session "$player" "$program" "$outdir" "$@" || status=$?
 exit "$status"

@@ -136,6 +136,44 @@ bool Press(QAccessibleInterface* button) {
     return true;
 }
 
+// The roles that AT-SPI readers take for a window of their own: Qt's Border is AT-SPI's "frame".
+bool ReadsAsWindow(QAccessible::Role role) {
+    return role == QAccessible::Border || role == QAccessible::Window ||
+           role == QAccessible::Dialog;
+}
+
+// The faults that silence a screen reader inside the window now: a control that the keyboard
+// reaches (Tab focus, showing, enabled) with an ancestor below the window that reads as a window
+// (the reader finds that "window" never active and drops every focus event inside it), or without
+// a name to speak.
+QStringList KeyboardFaults(QWidget* window) {
+    QStringList faults;
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(window) ||
+            !control->isEnabled()) {
+            continue;
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        if (face->text(QAccessible::Name).trimmed().isEmpty()) {
+            faults << Describe(face) + QStringLiteral(": reached by Tab, has no name");
+        }
+        for (QAccessibleInterface* up = face->parent(); up != nullptr && up != top;
+             up = up->parent()) {
+            if (ReadsAsWindow(up->role())) {
+                faults << Describe(face) + QStringLiteral(" lies in ") + Describe(up);
+            }
+        }
+    }
+    return faults;
+}
+
+#define VERIFY_KEYBOARD_REACHABLE(window)                                       \
+    do {                                                                        \
+        const QStringList faults = KeyboardFaults(window);                      \
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')))); \
+    } while (false)
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -167,6 +205,24 @@ class AccessibilityTest : public QObject {
                  (QStringList{QStringLiteral("くみあわせ基本練習"),
                               QStringLiteral("くりかえし練習"), QStringLiteral("テスト")}));
         QCOMPARE(NamesOf(MainForm, QAccessible::RadioButton).size(), 16);
+    }
+
+    // Catches a panel that a screen reader takes for a window (a plain frame around the answer
+    // boxes, which silenced every focus inside it), and a control reached by Tab with no name:
+    // the main window, both practice arrangements and the sheet.
+    void keyboardControlsAreNamedAndInNoFrame() {
+        VERIFY_KEYBOARD_REACHABLE(MainForm);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        VERIFY_KEYBOARD_REACHABLE(RensyuForm);
+        RensyuForm->close();
+        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        VERIFY_KEYBOARD_REACHABLE(RensyuForm);
+        RensyuForm->close();
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        VERIFY_KEYBOARD_REACHABLE(Form3);
     }
 
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
