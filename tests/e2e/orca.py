@@ -1,0 +1,366 @@
+"""Plays the program with the Orca screen reader listening, as a child who cannot see the screen
+does, and checks what Orca decides to speak at each step against what the child must hear.
+
+usage: run.sh PROGRAM OUTPUT_DIR orca.py      (run.sh sets up the display and the buses first)
+
+Orca runs with fresh preferences, speaking through speech-dispatcher and espeak-ng into ALSA's
+null device (the test needs no sound card). Orca writes what it speaks into its debug file, one
+"SPEECH OUTPUT: '...'" line per utterance; the file is given as a pseudo-terminal, which Python
+writes line by line, where a plain file would hold the lines back in a block buffer.
+
+The play: the repeat practice opened with Enter, one non-number answer, ten right answers and the
+rank; the combination practice reached by Tab, ten right answers and the rank; the test sheet
+reached by Tab, three right answers and a wrong one with Enter between the boxes, "さいてん"
+found by Orca's flat review and clicked through it, the score, and the rows' results when Tab
+reaches their boxes. Each step must make Orca speak its texts, each once. The problem numbers are
+read from the labels through AT-SPI, not from what Orca says. At the end a table of every step
+and what Orca spoke in it is printed.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import play  # noqa: E402  (the shared reading and typing helpers)
+from play import Failure, log, press, wait_for  # noqa: E402
+
+PLAY_SECONDS = 170
+SPEECH_SECONDS = 10.0  # how long Orca may take to speak after a step
+SPEECHD_CONF = """\
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+Timeout 5
+"""
+
+
+class OrcaLog:
+    """What Orca has decided to speak so far, read from its debug output as it is written."""
+
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*[\[{]")
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        self._slave = slave
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._drain, daemon=True).start()
+
+    def _drain(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            with self._lock:
+                self._lines.extend(line.decode("utf-8", "replace").rstrip("\r")
+                                   for line in complete)
+
+    def mark(self):
+        with self._lock:
+            return len(self._lines)
+
+    def spoken(self, start=0, end=None):
+        """The utterances between two marks."""
+        with self._lock:
+            lines = self._lines[start:end]
+        return [m.group(1) for m in map(self.SPEECH.search, lines) if m]
+
+
+class Orca:
+    def __init__(self, work):
+        prefs = os.path.join(work, "orca-prefs")
+        config = os.path.join(work, "config")
+        os.makedirs(prefs)
+        os.makedirs(os.path.join(config, "speech-dispatcher"))
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
+            conf.write(SPEECHD_CONF)
+        self.log = OrcaLog()
+        # speech-dispatcher, started by Orca, reads its configuration from here.
+        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        self.process = subprocess.Popen(
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path], env=env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        # Orca ignores SIGTERM.
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=5)
+        # The speech server Orca started outlives it; it leaves its pid in the runtime folder.
+        pid_file = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"),
+                                "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pid_file) as f:
+                os.kill(int(f.read().strip()), signal.SIGKILL)
+        except (OSError, ValueError):
+            pass
+
+
+class Steps:
+    """The play's steps, each with the texts Orca must speak in it exactly once."""
+
+    def __init__(self, orca_log):
+        self.log = orca_log
+        self.done = []  # (step, start mark, end mark, expected texts)
+        self.current = None
+
+    def step(self, title, action, *expected, seconds=SPEECH_SECONDS):
+        """Does the action, then waits until Orca has spoken every expected text (as one whole
+        utterance each, see says()) in the step."""
+        self.finish()
+        start = self.log.mark()
+        action()
+        self.current = (title, start, list(expected))
+        wait_for(f"Orca to speak {expected} for '{title}'",
+                 lambda: all(any(says(u, e) for u in self.log.spoken(start)) for e in expected),
+                 seconds=seconds)
+
+    def expect(self, text, seconds=SPEECH_SECONDS):
+        """One more text for the current step, known only after its action (a new problem)."""
+        title, start, expected = self.current
+        expected.append(text)
+        wait_for(f"Orca to speak '{text}' for '{title}'",
+                 lambda: any(says(u, text) for u in self.log.spoken(start)), seconds=seconds)
+
+    def finish(self):
+        if self.current is not None:
+            title, start, expected = self.current
+            self.done.append((title, start, self.log.mark(), expected))
+            self.current = None
+
+    def check_once(self):
+        faults = []
+        for title, start, end, expected in self.done:
+            said = self.log.spoken(start, end)
+            for text in expected:
+                count = sum(says(u, text) for u in said)
+                if count != 1:
+                    faults.append(f"'{title}': '{text}' spoken {count} times in {said}")
+        if faults:
+            raise Failure("\n".join(faults))
+
+    def table(self):
+        rows = ["| step | what Orca speaks |", "|---|---|"]
+        for title, start, end, _ in self.done:
+            said = [u for u in self.log.spoken(start, end) if not is_key_echo(u)]
+            rows.append(f"| {title} | " + " / ".join(f"\"{u}\"" for u in said) + " |")
+        return "\n".join(rows)
+
+
+def says(utterance, text):
+    """Whether the utterance is the text: the whole of it, give or take Orca's closing full stop
+    and the blanks (ideographic ones too) around it."""
+    def plain(t):
+        return t.strip().removesuffix(".").strip()
+    return plain(utterance) == plain(text)
+
+
+def is_key_echo(utterance):
+    """Orca's echo of a typed key: the key's name and a space."""
+    return utterance.endswith(" ") and len(utterance.split()) == 1
+
+
+def focused_text(screen, window):
+    node = screen.focused(window)
+    return node if play.role(node) == pyatspi.ROLE_TEXT else None
+
+
+def shown_numbers(panel, count):
+    return wait_for(f"{count} numbers in the problem", lambda: (
+        lambda n: n if len(n) == count else None)(play.number_labels(panel)))
+
+
+def play_practice(screen, steps, window, open_keys, kind):
+    """Opens a practice with the keys, answers ten problems and returns at the rank text."""
+    count = 2
+    name = (lambda n: f"{n[0]} たす {n[1]} は") if kind == "repeat" else (
+        lambda n: f"{n[0]} と いくつ で {n[1]}")
+    answer = (lambda n: n[0] + n[1]) if kind == "repeat" else (lambda n: n[1] - n[0])
+
+    def open_practice():
+        for key in open_keys:
+            press(key)
+
+    # The numbers are known only once the window shows them: the step's texts come in two parts.
+    steps.step(f"{kind}: practice opens", open_practice, "れんしゅう")
+    practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
+    panel = wait_for("the problem panel", lambda: play.find(practice, pyatspi.ROLE_PANEL, "もんだい"))
+    wait_for("the answer box to have the focus", lambda: focused_text(screen, practice))
+    numbers = shown_numbers(panel, count)
+    steps.expect(name(numbers) + " text")
+
+    if kind == "repeat":
+        # A non-number answer: the error box is read out; Enter closes it, the box is emptied.
+        steps.step(f"{kind}: non-number answer 'a'", lambda: press("a"),
+                   "'a' は整数ではありません.")
+        steps.step(f"{kind}: error box closed with Enter", lambda: press("Return"),
+                   name(numbers) + " text")
+        steps.step(f"{kind}: the 'a' erased", lambda: press("BackSpace"))
+
+    bar = play.find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
+    for answered in range(1, 11):
+        typed = answer(numbers)
+        if answered < 10:
+            # The next problem is known once the bar has moved.
+            def type_and_read(typed=typed, answered=answered):
+                play.type_number(typed)
+                wait_for(f"the progress bar to reach {answered}",
+                         lambda: bar.queryValue().currentValue >= answered)
+            steps.step(f"{kind}: right answer {answered} ({typed})", type_and_read)
+            numbers = shown_numbers(panel, count)
+            steps.expect(name(numbers) + " text")
+        else:
+            steps.step(f"{kind}: tenth answer ({typed})", lambda: play.type_number(typed))
+            title = wait_for("the rank text", lambda: (
+                lambda t: t if not play.showing(panel) else None)(
+                    play.name(practice.getChildAtIndex(0))))
+            steps.expect(title + " label")
+    return practice
+
+
+def click(node):
+    """A click at the node's centre. play.click waits for the pointer to move, which it does not
+    when it is already there (the practice's 閉じる is at the same place in both rounds)."""
+    x, y = play.centre(node)
+    play.xdotool("mousemove", str(x), str(y))
+    time.sleep(0.1)
+    play.xdotool("mousedown", "1")
+    time.sleep(play.KEY_HOLD)
+    play.xdotool("mouseup", "1")
+
+
+def close_by_click(screen, steps, window, title, expected):
+    steps.step(title, lambda: click(wait_for("閉じる", lambda: play.button(window, "閉じる"))),
+               *expected)
+
+
+def flat_review_to(steps, text, lines=25):
+    """Orca's flat review from the focus, line by line downwards, until the line is the text."""
+    key = "KP_Up"  # the current line; then KP_Page_Up, the next one (the keypad's 8 and 9)
+    for _ in range(lines):
+        start = steps.log.mark()
+        press(key)
+        line = wait_for("Orca to read a line in flat review", lambda: next(
+            (u for u in reversed(steps.log.spoken(start)) if not is_key_echo(u)), None),
+            seconds=3)
+        if line == text:
+            return
+        key = "KP_Page_Up"
+    raise Failure(f"flat review did not reach '{text}' in {lines} lines")
+
+
+def play_sheet(screen, steps, main):
+    steps.step("test: sheet opens (Tab, Enter)", lambda: (press("Tab"), press("Return")), "テスト")
+    sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
+    panel = wait_for("the sheet", lambda: play.find(sheet, pyatspi.ROLE_PANEL, "テストの もんだい"))
+    rows = play.sheet_rows(panel)
+    row_name = lambda n: f"{n}ばん　{rows[n - 1][0]} たす {rows[n - 1][1]} は text"
+    steps.expect(row_name(1))
+
+    answers = [a + b for a, b, _ in rows[:3]] + [rows[3][0] + rows[3][1] + 1]
+    for row, typed in enumerate(answers, start=1):
+        def type_and_enter(typed=typed):
+            play.type_number(typed)
+            press("Return")
+        steps.step(f"test: row {row} answered {typed}, Enter", type_and_enter, row_name(row + 1))
+
+    # "さいてん" takes no keyboard focus: flat review finds it and clicks it.
+    steps.step("test: flat review to さいてん", lambda: flat_review_to(steps, "さいてん"),
+               "さいてん")
+    steps.step("test: flat review click on さいてん", lambda: press("KP_Divide"),
+               "てんすう 15てん label")
+    box5 = rows[4][2]
+    if box5.queryText().getText(0, -1) != "":
+        raise Failure("the flat review keys typed into the answer box that had the focus")
+    for row, result in enumerate(["せいかい", "せいかい", "せいかい", "まちがい"], start=1):
+        steps.step(f"test: Tab to row {row}", lambda: press("Tab"), row_name(row), result)
+    close_by_click(screen, steps, sheet, "test: 閉じる clicked", ["スタート(S) push button"])
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program_path, outdir = sys.argv[1], sys.argv[2]
+    missing = [tool for tool in ("orca", "speech-dispatcher", "espeak-ng")
+               if shutil.which(tool) is None]
+    if missing:
+        log(f"FAIL: missing {' '.join(missing)} (./dev.sh test installs them)")
+        return 1
+    work = os.environ["XDG_RUNTIME_DIR"]
+    orca = Orca(work)
+    steps = Steps(orca.log)
+    program = None
+    screen = None
+    signal.signal(signal.SIGALRM, play.on_alarm)
+    play.PLAY_SECONDS = PLAY_SECONDS
+    signal.alarm(PLAY_SECONDS)
+    try:
+        wait_for("Orca to start", lambda: "Screen reader on." in orca.log.spoken(), seconds=30)
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+        def start():
+            nonlocal program, screen
+            program = subprocess.Popen([program_path], env=env)
+            screen = play.Screen(program.pid)
+
+        steps.step("program starts", start, "ふわりこ計算練習", "スタート(S) push button",
+                   "くりかえし練習をはじめます", seconds=30)
+        main_window = wait_for("the main window", lambda: screen.window("ふわりこ計算練習"))
+
+        practice = play_practice(screen, steps, main_window, ["Return"], "repeat")
+        close_by_click(screen, steps, practice, "repeat: 閉じる clicked",
+                       ["スタート(S) push button"])
+        # StartButton, rgNani, BitBtn1, rgRensyu, BitBtn2.
+        practice = play_practice(screen, steps, main_window, ["Tab"] * 4 + ["Return"],
+                                 "combination")
+        close_by_click(screen, steps, practice, "combination: 閉じる clicked",
+                       ["くみあわせ基本練習をはじめます"])
+        play_sheet(screen, steps, main_window)
+        time.sleep(1.0)  # anything said twice at the last step is said by now
+        steps.finish()
+        steps.check_once()
+        signal.alarm(0)
+        log("what Orca spoke, step by step (typed keys left out):\n" + steps.table())
+        press("alt", "c")
+        program.wait(timeout=5)
+        log("PASS")
+        return 0
+    except Exception as error:
+        signal.alarm(0)
+        steps.finish()
+        log(f"FAIL: {error}")
+        log("what Orca spoke, step by step:\n" + steps.table())
+        if screen is not None:
+            log("what the program showed:\n" + screen.dump())
+        shot = os.path.join(outdir, "e2e-failure.png")
+        if play.screenshot(shot):
+            log(f"screenshot: {shot}")
+        return 1
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait(timeout=5)
+        orca.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
