@@ -299,9 +299,12 @@ def play_repeat_round(screen, user, main, first_answer=None):
     user.press("Return")
     practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
     panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_PANEL, "もんだい"))
-    box = wait_for("the answer box to have the focus", lambda: (
-        lambda focused: focused if role(focused) == pyatspi.ROLE_TEXT else None)(
-            screen.focused(practice)))
+    def focused_box():
+        return wait_for("the answer box to have the focus", lambda: (
+            lambda focused: focused if role(focused) == pyatspi.ROLE_TEXT else None)(
+                screen.focused(practice)))
+
+    focused_box()
     bar = find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
     if bar is None:
         raise Failure("no progress bar named すすみぐあい")
@@ -314,7 +317,10 @@ def play_repeat_round(screen, user, main, first_answer=None):
         numbers = wait_for("two numbers in the problem", lambda: (
             lambda n: n if len(n) == 2 else None)(number_labels(panel)))
         first, second = numbers
-        # The box is named by the sum it answers; it must agree with the labels.
+        # The box is named by the sum it answers; it must agree with the labels. Each new problem
+        # gives the box a new accessible object (so that a screen reader speaks it): it is looked
+        # up again.
+        box = focused_box()
         if name(box) != f"{first} たす {second} は":
             raise Failure(f"labels show {first} + {second}, the box is named '{name(box)}'")
         log(f"problem {answered + 1}: {first} + {second}, typing {first + second}")

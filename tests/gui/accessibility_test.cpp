@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "accessibility.h"
 #include "guitest.h"
 #include "mainform.h"
 #include "panelbutton.h"
@@ -186,11 +187,14 @@ class AccessibilityTest : public QObject {
     }
 
     void init() {
+        accessibility::SetListeningForTests(false);
         guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
         QApplication::setActiveWindow(MainForm);
     }
+
+    void cleanup() { accessibility::SetListeningForTests(false); }
 
     void cleanupTestCase() {
         RensyuForm->close();
@@ -223,6 +227,99 @@ class AccessibilityTest : public QObject {
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         VERIFY_KEYBOARD_REACHABLE(Form3);
+    }
+
+    // Catches a new problem that a screen reader cannot hear: the box keeps the focus and is only
+    // renamed, which a reader never speaks. Each right answer must give the box a fresh interface
+    // (a new object to the reader, on which the focus is announced; the offscreen platform has no
+    // bridge to carry the announcement, the screen-reader test hears it) that bears the new sum.
+    void newProblemGetsAFreshInterface() {
+        accessibility::SetListeningForTests(true);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        QTRY_VERIFY(RensyuForm->ans1->hasFocus());
+        auto currentId = [] {
+            return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1));
+        };
+        for (int answer = 1; answer <= 3; ++answer) {
+            const QAccessible::Id before = currentId();
+            guitest::AnswerRight(RensyuForm);
+            QCOMPARE(RensyuForm->pBsinkou->value(), answer);
+            QVERIFY(currentId() != before);
+            QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
+            QCOMPARE(QAccessible::accessibleInterface(currentId())->text(QAccessible::Name),
+                     QStringLiteral("%1 たす %2 は")
+                         .arg(RensyuForm->number1->text(), RensyuForm->number2->text()));
+        }
+        // A wrong answer asks nothing new: the reader's object stays.
+        const QAccessible::Id before = currentId();
+        guitest::TypeKey(RensyuForm, Qt::Key_0);
+        QCOMPARE(currentId(), before);
+    }
+
+    // Catches a rank or a score that a reader never speaks (a label's new text is not read out
+    // unless the focus is on it), and a focus left there that breaks the keyboard: the next Tab
+    // on the sheet goes on to an1. Also catches rows whose result a reader cannot learn.
+    void resultsTakeTheFocusWhileAReaderListens() {
+        accessibility::SetListeningForTests(true);
+        MainForm->rgNani->setItemIndex(1);
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
+            RensyuForm->ElapsedSeconds = 0;
+            guitest::AnswerRight(RensyuForm);
+        }
+        QTRY_VERIFY(RensyuForm->Panel1->isHidden());
+        QVERIFY(RensyuForm->lbComplate->hasFocus());
+        QCOMPARE(RensyuForm->lbComplate->focusPolicy(), Qt::NoFocus);
+        RensyuForm->close();
+
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QTRY_VERIFY(Form3->an[0]->hasFocus());
+        for (int row : {0, 2}) {
+            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
+            Form3->an[row]->setText(QString::number(sum));
+        }
+        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
+        QVERIFY(Form3->Label1->hasFocus());
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Label1)->text(QAccessible::Name),
+                 QStringLiteral("てんすう 10てん"));
+        QStringList results;
+        for (int row = 0; row < 4; ++row) {
+            results << Form3->an[row]->accessibleDescription();
+        }
+        QCOMPARE(results, (QStringList{QStringLiteral("せいかい"), QStringLiteral("まちがい"),
+                                       QStringLiteral("せいかい"), QStringLiteral("まちがい")}));
+        guitest::TypeKey(Form3, Qt::Key_Tab);
+        QVERIFY(Form3->an[0]->hasFocus());
+        Form3->close();
+
+        // A fresh sheet has no results yet.
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QCOMPARE(Form3->an[0]->accessibleDescription(), QString());
+    }
+
+    // Catches a change that a sighted child would see with no reader listening: after scoring,
+    // the box being answered keeps its focus frame and the child types on; the new problem keeps
+    // the same interface.
+    void nothingMovesWithoutAReader() {
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        const QAccessible::Id before =
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1));
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1)),
+                 before);
+        RensyuForm->close();
+
+        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        guitest::TypeKey(Form3, Qt::Key_Return);
+        QTRY_VERIFY(Form3->an[1]->hasFocus());
+        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
+        QVERIFY(Form3->an[1]->hasFocus());
     }
 
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
