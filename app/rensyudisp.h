@@ -17,6 +17,8 @@
 //   - The first text change in either answer box starts the one-second clock, which then keeps
 //     running for the rest of the program.
 //   - Escape does nothing; the window closes by "閉じる" or the title bar.
+//   - For screen readers (see accessibility.h): each new problem is announced on the focused box;
+//     at the end of a round, while a reader listens, the focus goes to the rank text.
 #pragma once
 
 #include <QSet>

@@ -46,7 +46,9 @@ class TForm3 : public QWidget {
 
     // Focus to an1, then the fill: marks and score hidden, answers emptied, new rows at Level.
     void FormShow();
-    // Marks the right rows and shows the score with its double underline.
+    // Marks the right rows and shows the score with its double underline. For screen readers each
+    // box is described as "せいかい" or "まちがい" until the next showing, and, while a reader
+    // listens, the focus goes to the score (see accessibility.h).
     void Panel3Click();
     // Closes the window; the main window becomes usable again.
     void Panel2Click();
