@@ -73,6 +73,11 @@ class OrcaLog:
                 self._lines.extend(line.decode("utf-8", "replace").rstrip("\r")
                                    for line in complete)
 
+    def tail(self, count):
+        """The last lines of Orca's debug output, for a failure report."""
+        with self._lock:
+            return self._lines[-count:]
+
     def mark(self):
         with self._lock:
             return len(self._lines)
@@ -349,6 +354,8 @@ def main():
         steps.finish()
         log(f"FAIL: {error}")
         log("what Orca spoke, step by step:\n" + steps.table())
+        log("the end of Orca's debug output:\n" + "\n".join(
+            line for line in orca.log.tail(400) if "GENERATION TIME" not in line))
         if screen is not None:
             log("what the program showed:\n" + screen.dump())
         shot = os.path.join(outdir, "e2e-failure.png")
