@@ -31,7 +31,13 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import play  # noqa: E402  (the shared reading and typing helpers)
-from play import Failure, log, press, wait_for  # noqa: E402
+from play import Failure, log, wait_for  # noqa: E402
+
+USER = play.XdotoolInput()
+
+
+def press(*keys):
+    USER.press(*keys)
 
 PLAY_SECONDS = 170
 SPEECH_SECONDS = 10.0  # how long Orca may take to speak after a step
@@ -226,14 +232,14 @@ def play_practice(screen, steps, window, open_keys, kind):
         if answered < 10:
             # The next problem is known once the bar has moved.
             def type_and_read(typed=typed, answered=answered):
-                play.type_number(typed)
+                play.type_text(USER, typed)
                 wait_for(f"the progress bar to reach {answered}",
                          lambda: bar.queryValue().currentValue >= answered)
             steps.step(f"{kind}: right answer {answered} ({typed})", type_and_read)
             numbers = shown_numbers(panel, count)
             steps.expect(name(numbers) + " text")
         else:
-            steps.step(f"{kind}: tenth answer ({typed})", lambda: play.type_number(typed))
+            steps.step(f"{kind}: tenth answer ({typed})", lambda: play.type_text(USER, typed))
             title = wait_for("the rank text", lambda: (
                 lambda t: t if not play.showing(panel) else None)(
                     play.name(practice.getChildAtIndex(0))))
@@ -245,11 +251,11 @@ def click(node):
     """A click at the node's centre. play.click waits for the pointer to move, which it does not
     when it is already there (the practice's 閉じる is at the same place in both rounds)."""
     x, y = play.centre(node)
-    play.xdotool("mousemove", str(x), str(y))
+    USER._xdotool("mousemove", str(x), str(y))
     time.sleep(0.1)
-    play.xdotool("mousedown", "1")
+    USER._xdotool("mousedown", "1")
     time.sleep(play.KEY_HOLD)
-    play.xdotool("mouseup", "1")
+    USER._xdotool("mouseup", "1")
 
 
 def close_by_click(screen, steps, window, title, expected):
@@ -283,7 +289,7 @@ def play_sheet(screen, steps, main):
     answers = [a + b for a, b, _ in rows[:3]] + [rows[3][0] + rows[3][1] + 1]
     for row, typed in enumerate(answers, start=1):
         def type_and_enter(typed=typed):
-            play.type_number(typed)
+            play.type_text(USER, typed)
             press("Return")
         steps.step(f"test: row {row} answered {typed}, Enter", type_and_enter, row_name(row + 1))
 
@@ -315,8 +321,10 @@ def main():
     steps = Steps(orca.log)
     program = None
     screen = None
-    signal.signal(signal.SIGALRM, play.on_alarm)
-    play.PLAY_SECONDS = PLAY_SECONDS
+    def out_of_time(signum, frame):
+        raise Failure(f"the play took longer than {PLAY_SECONDS} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(PLAY_SECONDS)
     try:
         wait_for("Orca to start", lambda: "Screen reader on." in orca.log.spoken(), seconds=30)
@@ -359,8 +367,11 @@ def main():
         if screen is not None:
             log("what the program showed:\n" + screen.dump())
         shot = os.path.join(outdir, "e2e-failure.png")
-        if play.screenshot(shot):
+        try:
+            USER.screenshot(shot)
             log(f"screenshot: {shot}")
+        except Exception:
+            pass
         return 1
     finally:
         if program is not None and program.poll() is None:

@@ -299,12 +299,13 @@ def play_repeat_round(screen, user, main, first_answer=None):
     user.press("Return")
     practice = wait_for("the practice window", lambda: screen.window("れんしゅう"))
     panel = wait_for("the problem panel", lambda: find(practice, pyatspi.ROLE_PANEL, "もんだい"))
+
     def focused_box():
         return wait_for("the answer box to have the focus", lambda: (
             lambda focused: focused if role(focused) == pyatspi.ROLE_TEXT else None)(
                 screen.focused(practice)))
 
-    focused_box()
+    box = focused_box()
     bar = find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
     if bar is None:
         raise Failure("no progress bar named すすみぐあい")
