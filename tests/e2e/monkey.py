@@ -377,7 +377,7 @@ class Monkey:
         if status != 0:
             raise Failure(f"the program exited with status {status}\n" + self.program.stderr_tail())
         if not closing_main:
-            raise Failure("the program ended while a practice or test window was open")
+            raise Failure("the program ended, and no recent event was on its main window alone")
         self.finish_memory_check()
         log(f"program run {self.runs} ended by closing its main window after "
             f"{self.program.events} events")
@@ -651,9 +651,13 @@ class Monkey:
     def run(self):
         self.start()
         played = 0
+        last_main_close = None  # the last event that may have closed the main window
         while played < self.args.events:
             began = time.monotonic()
-            closing_main = self.one_event()
+            if self.one_event():
+                last_main_close = played
+            # A program that is closing may take a few more events to be gone.
+            closing_main = last_main_close is not None and played - last_main_close <= 5
             if self.history:
                 kind = self.history[-1].split()[0]
                 self.seconds[kind] = self.seconds.get(kind, 0.0) + time.monotonic() - began
@@ -661,6 +665,7 @@ class Monkey:
             self.program.events += 1
             time.sleep(self.rng.uniform(0.0, 0.02))
             if self.check_ended(closing_main):
+                last_main_close = None
                 self.start()
                 continue
             if played % ALIVE_EVERY == 0:
