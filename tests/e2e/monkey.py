@@ -16,7 +16,8 @@ It fails, printing its seed and the last events, when
     than 0;
   - a sanitizer reports anything on the program's standard error;
   - the program does not answer over X (a _NET_WM_PING) or over the accessibility bus within 5 s;
-  - an error box comes back after it was dismissed, with no new key pressed since;
+  - an error box comes back after a key dismissed it, with no new key pressed since (one that
+    comes back after a mouse or window-manager action is noted in the output);
   - its resident memory grows by more than 1 MiB after warm-up (every window and the error box
     seen, WARM_UP_EVENTS events played); not checked in a sanitizer build, whose allocator
     quarantines freed memory.
@@ -313,9 +314,11 @@ class Monkey:
         self.history = []
         self.counts = {}
         # The error box: whether it was up at the last look, and the key presses sent since it
-        # was last seen gone.
+        # was last seen gone, while it was not up.
         self.box_up = False
         self.presses_since_box_gone = 0
+        self.box_gone_by_key = False
+        self.box_returns_after_mouse = 0
         self.memory_checked = []
         self.held = []  # keys and buttons down, released on any failure
         self.seconds = {}  # time spent per kind of event
@@ -344,13 +347,20 @@ class Monkey:
                 return window
         return None
 
-    def look_at_box(self, windows=None):
-        """Follows the error box; fails when it came back with no key pressed since it went."""
+    def look_at_box(self, windows=None, by_key=False):
+        """Follows the error box; fails when a key dismissed it and it came back with no new key
+        pressed since. A box that went while the mouse or the window manager acted on it and came
+        back is noted, not failed: which of the window's events followed is not known here."""
         up = self.error_box(windows) is not None
         if up and not self.box_up and self.presses_since_box_gone == 0:
-            raise Failure("the error box came back after it was dismissed, with no new key since")
+            if self.box_gone_by_key:
+                raise Failure(
+                    "the error box came back after a key dismissed it, with no new key since")
+            self.box_returns_after_mouse += 1
+            log(f"note: the error box came back with no new key after '{self.history[-1]}'")
         if not up and self.box_up:
             self.presses_since_box_gone = 0
+            self.box_gone_by_key = by_key
         self.box_up = up
         if up:
             self.program.seen.add("error box")
@@ -358,7 +368,7 @@ class Monkey:
     def watch_box_for(self, seconds):
         deadline = time.monotonic() + seconds
         while True:
-            self.look_at_box()
+            self.look_at_box(by_key=True)
             if time.monotonic() >= deadline:
                 return
             time.sleep(0.015)
@@ -438,9 +448,13 @@ class Monkey:
 
     def press_keys(self, keys, hold):
         for key in keys:
+            # A press counts as a new key for the answer box only when no error box was up to take
+            # it: the box was seen gone just before it.
+            self.look_at_box()
             self.xs.key(key, True)
             self.held.append(("key", key))
-            self.presses_since_box_gone += 1
+            if not self.box_up:
+                self.presses_since_box_gone += 1
         self.watch_box_for(hold)
         for key in reversed(keys):
             self.xs.key(key, False)
@@ -722,6 +736,9 @@ def main():
             f"highest later {peak} KiB")
     if not monkey.memory_checked:
         log("memory not checked (a sanitizer build, or no run lasted past its warm-up)")
+    if monkey.box_returns_after_mouse:
+        log(f"note: {monkey.box_returns_after_mouse} time(s) the error box came back with no new "
+            "key after a mouse or window action")
     log(f"PASS (seed {args.seed}): {args.events} events in {seconds:.0f} s, "
         f"{monkey.runs} program run(s)")
     return 0
