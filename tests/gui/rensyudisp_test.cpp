@@ -464,32 +464,6 @@ class RensyuFormTest : public QObject {
         QCOMPARE(errors().size(), 2);
     }
 
-    // The words of each place, ideographic spaces written out, at the 9/10 and 99/100 seconds
-    // boundaries and within every band.
-    void rankTexts_data() {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << QStringLiteral("\u3000１番\u3000やったね！");
-        QTest::newRow("9") << 9 << QStringLiteral("\u3000１番\u3000やったね！");
-        QTest::newRow("10") << 10 << QStringLiteral("\u3000２番\u3000おみごと！");
-        QTest::newRow("29") << 29 << QStringLiteral("\u3000\u3000３番\u3000さすが！");
-        QTest::newRow("30") << 30 << QStringLiteral("４番\u3000はやくなったね！");
-        QTest::newRow("49") << 49 << QStringLiteral("５番\u3000ばんがってるね！");
-        QTest::newRow("50") << 50 << QStringLiteral("\u3000６番\u3000いよいよだね！");
-        QTest::newRow("69") << 69 << QStringLiteral("\u3000\u3000７番\u3000これからだ！");
-        QTest::newRow("70") << 70 << QStringLiteral("８番\u3000よくなってきたよ！");
-        QTest::newRow("89") << 89 << QStringLiteral("\u3000９番\u3000もうすこし！");
-        QTest::newRow("90") << 90 << QStringLiteral("１０番\u3000がんばろうね！");
-        QTest::newRow("99") << 99 << QStringLiteral("１０番\u3000がんばろうね！");
-        QTest::newRow("100") << 100 << QString();
-    }
-
-    void rankTexts() {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(ranktext::ForPlace(drill::RankFor(seconds).place), text);
-    }
-
     // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
     // shown (1 to n) and the title text with its ideographic spaces.
     void completionView_data() {
