@@ -1,10 +1,10 @@
 #include "program.h"
 
 #include <QApplication>
-#include <memory>
 #include <QEvent>
 #include <QImage>
 #include <QTimer>
+#include <memory>
 
 #include "mainform.h"
 #include "picturecontrol.h"
