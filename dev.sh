@@ -13,7 +13,7 @@ packages=(
     fonts-ipafont-gothic
     desktop-file-utils appstream dpkg-dev file
     xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin
-    dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib
     qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )

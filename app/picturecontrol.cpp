@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "pictures.h"
@@ -77,10 +80,14 @@ const QImage& PictureControl::picture() const {
     return keyed_;
 }
 
-void PictureControl::paintEvent(QPaintEvent*) {
+void PictureControl::prepare() const {
+    scaled();
+}
+
+const QPixmap* PictureControl::scaled() const {
     const QImage& keyed = picture();
     if (keyed.isNull() || width() <= 0 || height() <= 0) {
-        return;
+        return nullptr;
     }
     const qreal ratio = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * ratio).toSize();
@@ -98,6 +105,41 @@ void PictureControl::paintEvent(QPaintEvent*) {
         scaled.setDevicePixelRatio(ratio);
         found = cache.emplace(key, scaled).first;
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, found->second);
+    return &found->second;
+}
+
+void PictureControl::paintEvent(QPaintEvent*) {
+    if (const QPixmap* pixmap = scaled()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, *pixmap);
+    }
+}
+
+namespace {
+
+using PendingControls = std::shared_ptr<QList<QPointer<PictureControl>>>;
+
+// Prepares the first control still alive and queues the rest behind whatever has arrived
+// meanwhile.
+void PrepareNext(const PendingControls& pending) {
+    while (!pending->isEmpty()) {
+        const QPointer<PictureControl> control = pending->takeFirst();
+        if (control) {
+            control->prepare();
+            break;
+        }
+    }
+    if (!pending->isEmpty()) {
+        QTimer::singleShot(0, [pending] { PrepareNext(pending); });
+    }
+}
+
+}  // namespace
+
+void PrepareWhenIdle(const QList<PictureControl*>& controls) {
+    auto pending = std::make_shared<QList<QPointer<PictureControl>>>();
+    for (PictureControl* control : controls) {
+        pending->append(control);
+    }
+    QTimer::singleShot(0, [pending] { PrepareNext(pending); });
 }

@@ -5,8 +5,10 @@
 // from that rendering, keyed by its own bottom-left pixel.
 //
 // Cost: a picture given as a source is not decoded, keyed or scaled until the control is first
-// painted (or picture() is asked for), so hidden windows cost nothing at start. The keyed picture
-// and each scaled size are made once per source picture and shared by every control showing it.
+// painted, picture() is asked for or prepare() is called, so hidden windows cost nothing at start.
+// The keyed picture and each scaled size are made once per source picture and shared by every
+// control showing it. PrepareWhenIdle() does that work ahead, in small steps at idle moments, so
+// that the event that first shows a picture does not pay for it.
 #pragma once
 
 #include <QImage>
@@ -27,11 +29,17 @@ class PictureControl : public QWidget {
     void setPicture(const QImage& picture);
     // The picture with its transparent colour made fully transparent.
     const QImage& picture() const;
+    // Decodes, keys and scales the picture for the control's present size and screen, as its
+    // first paint would; later paints at that size only draw.
+    void prepare() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The keyed picture scaled to the control's box on its screen; null without a picture.
+    const QPixmap* scaled() const;
+
     Source source_;
     mutable QImage original_;
     mutable QImage keyed_;
@@ -39,3 +47,8 @@ class PictureControl : public QWidget {
 
 // The picture with every pixel of its bottom-left pixel's colour made transparent.
 QImage KeyOutBottomLeft(const QImage& picture);
+
+// Prepares the controls' pictures (see PictureControl::prepare) one control per pass of the event
+// loop, once it has nothing else to do, so that no input waits for more than one picture's work.
+// Controls deleted in the meantime are skipped.
+void PrepareWhenIdle(const QList<PictureControl*>& controls);

@@ -1,9 +1,13 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTimer>
 #include <memory>
 
 #include "mainform.h"
+#include "picturecontrol.h"
 #include "rensyudisp.h"
 #include "testpeper.h"
 
@@ -12,6 +16,61 @@ namespace {
 
 // The choices the windows now created share; made and freed with them.
 std::unique_ptr<Choices> g_choices;
+// Runs its work once, at the first idle moment after the watched window's first paint.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window), work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                work_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> work_;
+};
+
+// Lays out, polishes and draws a hidden window once into an image, so that its first showing finds
+// its style, its fonts' glyphs and its native window ready.
+void PrepareWindow(QWidget* window) {
+    window->ensurePolished();
+    window->winId();
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image);
+}
+
+void PrepareWindowsAndPictures() {
+    if (RensyuForm != nullptr) {
+        QTimer::singleShot(0, RensyuForm, [] { PrepareWindow(RensyuForm); });
+    }
+    if (Form3 != nullptr) {
+        QTimer::singleShot(0, Form3, [] { PrepareWindow(Form3); });
+    }
+    QTimer::singleShot(0, [] {
+        QList<PictureControl*> controls;
+        if (RensyuForm != nullptr) {
+            // The ten award pictures, and one counting picture: all ten slots share its scaling.
+            for (int i = 0; i < TRensyuForm::kAwards; ++i) {
+                controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
+            }
+            controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
+        }
+        if (Form3 != nullptr) {
+            controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
+        }
+        PrepareWhenIdle(controls);
+    });
+}
 
 }  // namespace
 
@@ -35,10 +94,15 @@ void DestroyWindows() {
     g_choices.reset();
 }
 
+void PrepareWhenIdleAfterFirstPaint() {
+    new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
+}
+
 int Run(QApplication& app) {
     CreateWindows();
     // Closing the main window ends the program, whatever other window is merely hidden.
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    PrepareWhenIdleAfterFirstPaint();
     MainForm->show();
     app.exec();
     DestroyWindows();

@@ -192,9 +192,15 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
-        case QEvent::KeyPress:
-            pressed->insert(static_cast<QKeyEvent*>(event)->key());
+        case QEvent::KeyPress: {
+            // Only a key's first press counts: the repeats of a key held since it closed the
+            // error box (or was pressed in another window) do not make its release a check.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) {
+                pressed->insert(key->key());
+            }
             break;
+        }
         case QEvent::KeyRelease: {
             auto* key = static_cast<QKeyEvent*>(event);
             // A held key repeats as press/release pairs; only its last, real release counts.

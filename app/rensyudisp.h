@@ -11,9 +11,10 @@
 //     focus in the visible answer box, sets ElapsedSeconds to 0 and hides the award pictures.
 //   - Every close, the title bar's included, empties the numbers, returns the progress bar to 0
 //     and hides the counting pictures.
-//   - An answer box checks its text at a key release only when it also received that key's press,
-//     and not at an auto-repeated release. A text that is not an integer is reported through
-//     modal::ShowError with "'<text>' は整数ではありません."; the round stays as it was.
+//   - An answer box checks its text at a key release only when it also received that key's first
+//     (not auto-repeated) press, and not at an auto-repeated release. A text that is not an integer
+//     is reported through modal::ShowError with "'<text>' は整数ではありません."; the round stays
+//     as it was.
 //   - The first text change in either answer box starts the one-second clock, which then keeps
 //     running for the rest of the program.
 //   - Escape does nothing; the window closes by "閉じる" or the title bar.

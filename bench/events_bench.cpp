@@ -6,14 +6,26 @@
 // (repaints into the backing store). Reported per benchmark: median and worst in microseconds, and
 // the median of the last tenth of the samples over the median of the first tenth, which stays near
 // 1 when nothing grows with the number of rounds played.
+//
+//   events_bench --first-occurrences N
+// times the first occurrence of each event instead: every sample is a fresh process that starts
+// the program's windows, lets the program go idle as it would after its start (half a second of
+// event processing), then does the one event once. Reports the median and worst of N samples.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "mainform.h"
@@ -173,6 +185,106 @@ void BM_TestSheetScoring(benchmark::State& state) {
     Form3->close();
 }
 
+// --- First occurrences ---------------------------------------------------------------------------
+
+// Answers the open practice round right until `answers` have been given, the last key release of
+// the last answer excepted; its key is left in `last`, pressed.
+void AnswerUpTo(int answers, Qt::Key& last) {
+    while (RensyuForm->round().progress() < answers - 1) {
+        TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
+        TypeKey(RensyuForm->ans1, last, true);
+        TypeKey(RensyuForm->ans1, last, false);
+    }
+    TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
+    TypeKey(RensyuForm->ans1, last, true);
+}
+
+struct FirstEvent {
+    const char* name;
+    std::function<void()> prepare;  // untimed, after the idle start
+    std::function<void()> event;    // the one timed occurrence
+};
+
+std::vector<FirstEvent> FirstEvents() {
+    static Qt::Key last = Qt::Key_0;
+    return {
+        {"open_repeat_practice", [] { MainForm->rgNani->setItemIndex(0); },
+         [] { MainForm->StartButtonClick(); }},
+        {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
+        {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},
+        {"right_answer_key_release",
+         [] {
+             OpenRepeatRound(0);
+             AnswerUpTo(1, last);
+         },
+         [] { TypeKey(RensyuForm->ans1, last, false); }},
+        {"round_completion",
+         [] {
+             OpenRepeatRound(1);
+             AnswerUpTo(drill::PracticeRound::kLength, last);
+         },
+         [] { TypeKey(RensyuForm->ans1, last, false); }},
+        {"test_sheet_scoring",
+         [] {
+             MainForm->BitBtn3Click();
+             QApplication::processEvents();
+             for (int i = 0; i < TForm3::kRows; i += 2) {
+                 Form3->an[i]->setText(QStringLiteral("12"));
+             }
+         },
+         [] { Form3->Panel3Click(); }},
+    };
+}
+
+// In a fresh process: the idle start, then one occurrence of the named event; prints its time in
+// microseconds.
+int RunFirstOccurrence(const char* name) {
+    for (const FirstEvent& first : FirstEvents()) {
+        if (std::strcmp(first.name, name) != 0) {
+            continue;
+        }
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        first.prepare();
+        const auto start = std::chrono::steady_clock::now();
+        first.event();
+        QApplication::processEvents();
+        const std::chrono::duration<double, std::micro> elapsed =
+            std::chrono::steady_clock::now() - start;
+        std::printf("%.1f\n", elapsed.count());
+        return 0;
+    }
+    std::fprintf(stderr, "no event %s\n", name);
+    return 2;
+}
+
+// Runs every first occurrence `samples` times, each in a fresh process, the events interleaved.
+int RunFirstOccurrences(const char* program, int samples) {
+    std::map<std::string, std::vector<double>> times;
+    for (int sample = 0; sample < samples; ++sample) {
+        for (const FirstEvent& first : FirstEvents()) {
+            QProcess child;
+            child.start(QString::fromLocal8Bit(program),
+                        {QStringLiteral("--first"), QString::fromLatin1(first.name)});
+            if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+                std::fprintf(stderr, "the sample of %s failed\n", first.name);
+                return 1;
+            }
+            times[first.name].push_back(child.readAllStandardOutput().trimmed().toDouble());
+        }
+    }
+    std::printf("first occurrences, %d fresh processes each (microseconds)\n", samples);
+    for (const FirstEvent& first : FirstEvents()) {
+        const std::vector<double>& values = times[first.name];
+        std::printf("%-28s  median %9.1f  worst %9.1f\n", first.name, Median(values),
+                    *std::max_element(values.begin(), values.end()));
+    }
+    return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RightAnswerKeyRelease)
@@ -193,12 +305,25 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    if (argc == 3 && std::strcmp(argv[1], "--first-occurrences") == 0) {
+        QCoreApplication app(argc, argv);
+        return RunFirstOccurrences(argv[0], std::atoi(argv[2]));
+    }
     QApplication app(argc, argv);
     style::SetupApplication(app);
     modal::SetErrorRunner([](QWidget*, const QString&) {});
     program::CreateWindows();
+    const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
+    if (first) {
+        program::PrepareWhenIdleAfterFirstPaint();  // as the program's start does
+    }
     MainForm->show();
     QApplication::processEvents();
+    if (first) {
+        const int status = RunFirstOccurrence(argv[2]);
+        program::DestroyWindows();
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -431,6 +431,39 @@ class RensyuFormTest : public QObject {
         QCOMPARE(errors()[0].text, QStringLiteral("'aa' は整数ではありません."));
     }
 
+    // Regression (monkey seed 4): Enter held down on the error box. Its press closed the box, its
+    // auto-repeated presses then reached the answer box, and the real release that followed was
+    // taken as a check of the same text, so the box came back with no new key pressed.
+    void heldKeyThatDismissedTheErrorBoxDoesNotBringItBack_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QString();
+        QTest::newRow("letter") << int(Qt::Key_B) << QStringLiteral("b");
+    }
+    void heldKeyThatDismissedTheErrorBoxDoesNotBringItBack() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        openRepeat(0, 17);
+        QLineEdit* box = RensyuForm->ans1;
+        guitest::TypeKey(RensyuForm, Qt::Key_A);
+        QCOMPARE(errors().size(), 1);
+        // The press went to the error box; the held key repeats into the answer box.
+        auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+            QApplication::sendEvent(box, &event);
+        };
+        for (int i = 0; i < 3; ++i) {
+            send(QEvent::KeyPress, true);
+            send(QEvent::KeyRelease, true);
+        }
+        send(QEvent::KeyPress, true);
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(errors().size(), 1);
+        // A new key is a check again.
+        guitest::TypeKey(RensyuForm, Qt::Key_Right);
+        QCOMPARE(errors().size(), 2);
+    }
+
     // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
     // shown (1 to n) and the title text with its ideographic spaces.
     void completionView_data() {
