@@ -41,10 +41,10 @@ class AfterFirstPaint : public QObject {
 };
 
 // Lays out, polishes and draws a hidden window once into an image, so that its first showing finds
-// its style, its fonts' glyphs and its native window ready.
+// its style and its fonts' glyphs ready. Its native window is left to its first showing: made
+// this early, a screen reader's review of the screen later found no lines in the shown window.
 void PrepareWindow(QWidget* window) {
     window->ensurePolished();
-    window->winId();
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
 }
