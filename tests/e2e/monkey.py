@@ -39,6 +39,9 @@ from Xlib import X, Xatom, XK, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import play  # noqa: E402  (the shared AT-SPI reading helpers)
+
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 WARM_UP_EVENTS = 300
 MEMORY_GROWTH_KIB = 1024
@@ -236,13 +239,6 @@ def screenshot(path):
         return False
 
 
-def atspi_children(node):
-    try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return []
-
-
 class Program:
     """One run of the program, from its start to its exit."""
 
@@ -254,7 +250,7 @@ class Program:
             self.process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL,
                                             stderr=err)
         self.pid = self.process.pid
-        self.app = None
+        self.screen = play.Screen(self.pid)
         self.events = 0
         self.seen = set()  # window kinds and the error box seen so far
         self.baseline = None
@@ -273,16 +269,7 @@ class Program:
         raise Failure(f"no main window within {START_SECONDS:.0f} s of the start")
 
     def application(self):
-        if self.app is None:
-            for app in atspi_children(pyatspi.Registry.getDesktop(0)):
-                try:
-                    if app is not None and app.get_process_id() == self.pid:
-                        app.set_cache_mask(Atspi.Cache.NONE)
-                        self.app = app
-                        break
-                except Exception:
-                    continue
-        return self.app
+        return self.screen.application()
 
     def sanitizer_report(self):
         try:
@@ -508,7 +495,7 @@ class Monkey:
         """The digits of the answer to the problem the practice window shows, read as a screen
         reader reads the focused answer box's name."""
         app = self.program.application()
-        for window in atspi_children(app):
+        for window in play.children(app):
             try:
                 if window.name != "れんしゅう":
                     continue
@@ -524,7 +511,7 @@ class Monkey:
                         if combination:
                             return list(str(int(combination[2]) - int(combination[1])))
                         return None
-                    stack.extend(c for c in atspi_children(node) if c is not None)
+                    stack.extend(c for c in play.children(node) if c is not None)
             except Exception:
                 return None
         return None
