@@ -99,11 +99,12 @@ QStringList Unnamed(QWidget* window) {
 }
 
 // Fails the test function with the list of faults, one a line.
-#define VERIFY_ALL_NAMED(window)                                                \
+#define VERIFY_NO_FAULTS(list)                                                  \
     do {                                                                        \
-        const QStringList faults = Unnamed(window);                             \
+        const QStringList faults = (list);                                      \
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')))); \
     } while (false)
+#define VERIFY_ALL_NAMED(window) VERIFY_NO_FAULTS(Unnamed(window))
 
 // The names of the showing interfaces of a role, in reading order.
 QStringList NamesOf(QWidget* window, QAccessible::Role role) {
@@ -169,11 +170,7 @@ QStringList KeyboardFaults(QWidget* window) {
     return faults;
 }
 
-#define VERIFY_KEYBOARD_REACHABLE(window)                                       \
-    do {                                                                        \
-        const QStringList faults = KeyboardFaults(window);                      \
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')))); \
-    } while (false)
+#define VERIFY_KEYBOARD_REACHABLE(window) VERIFY_NO_FAULTS(KeyboardFaults(window))
 
 }  // namespace
 
