@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 
 #include "ranks.h"
@@ -33,11 +34,14 @@ inline constexpr std::array<AwardRow, drill::kAwardCount> kAwardRows = {{
 }};
 // clang-format on
 
-// The row of award picture n (1 to 10); n outside that range gives the nearest end.
+// The row index of award picture n (1 to 10); n outside that range gives the nearest end.
+inline std::size_t IndexOfAward(int award) {
+    return static_cast<std::size_t>(std::clamp(award, 1, drill::kAwardCount) - 1);
+}
+
+// The row of award picture n, by IndexOfAward.
 inline const AwardRow& OfAward(int award) {
-    const int index =
-        award < 1 ? 0 : (award > drill::kAwardCount ? drill::kAwardCount - 1 : award - 1);
-    return kAwardRows[static_cast<std::size_t>(index)];
+    return kAwardRows[IndexOfAward(award)];
 }
 
 // The title text of place 1 to 10; empty for any other place (no rank: the title stays).

@@ -34,8 +34,7 @@ const QImage& Counting() {
 
 const QImage& Award(int award) {
     static std::array<QImage, drill::kAwardCount> images;
-    const int index = award < 1 ? 0 : (award > drill::kAwardCount ? drill::kAwardCount : award) - 1;
-    return Load(images[static_cast<std::size_t>(index)], awards::OfAward(award).picture);
+    return Load(images[awards::IndexOfAward(award)], awards::OfAward(award).picture);
 }
 
 const QImage& CorrectMark() {
