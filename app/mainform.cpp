@@ -15,6 +15,7 @@
 #include "levels.h"
 #include "modal.h"
 #include "pictures.h"
+#include "program.h"
 #include "radiogroup.h"
 #include "rensyudisp.h"
 #include "style.h"
@@ -144,16 +145,19 @@ void TMainForm::NameControls() {
 }
 
 void TMainForm::StartButtonClick() {
+    program::CreateHiddenWindows();
     RensyuForm->OpenRepeatRound(rgNani->itemIndex());
     modal::ShowModal(RensyuForm);
 }
 
 void TMainForm::BitBtn2Click() {
+    program::CreateHiddenWindows();
     RensyuForm->OpenCombinationRound(rgRensyu->itemIndex());
     modal::ShowModal(RensyuForm);
 }
 
 void TMainForm::BitBtn3Click() {
+    program::CreateHiddenWindows();
     choices_.Level = drill::LevelFromItemIndex(rgsentaku->itemIndex());
     modal::ShowModal(Form3);
 }

@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "mainform.h"
 #include "picturecontrol.h"
@@ -43,45 +46,92 @@ class AfterFirstPaint : public QObject {
 // Lays out, polishes and draws a hidden window once into an image, so that its first showing finds
 // its style and its fonts' glyphs ready. Its native window is left to its first showing: made
 // this early, a screen reader's review of the screen later found no lines in the shown window.
+// A window already shown (opened before the idle work came to it) has had all this.
 void PrepareWindow(QWidget* window) {
+    if (window->isVisible()) {
+        return;
+    }
     window->ensurePolished();
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
 }
 
-void PrepareWindowsAndPictures() {
+using Steps = std::vector<std::function<void()>>;
+
+// Runs the steps in turn, each in its own pass of the event loop behind whatever has arrived
+// meanwhile, so that no input waits for more than one of them. The steps not yet run are dropped
+// with the context object.
+void RunWhenIdle(QObject* context, Steps steps) {
+    if (steps.empty()) {
+        return;
+    }
+    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
+        const std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
+        RunWhenIdle(context, std::move(steps));
+    });
+}
+
+void PreparePictures() {
+    QList<PictureControl*> controls;
     if (RensyuForm != nullptr) {
-        QTimer::singleShot(0, RensyuForm, [] { PrepareWindow(RensyuForm); });
+        // The ten award pictures, and one counting picture: all ten slots share its scaling.
+        for (int i = 0; i < TRensyuForm::kAwards; ++i) {
+            controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
+        }
+        controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
     }
     if (Form3 != nullptr) {
-        QTimer::singleShot(0, Form3, [] { PrepareWindow(Form3); });
+        controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
     }
-    QTimer::singleShot(0, [] {
-        QList<PictureControl*> controls;
-        if (RensyuForm != nullptr) {
-            // The ten award pictures, and one counting picture: all ten slots share its scaling.
-            for (int i = 0; i < TRensyuForm::kAwards; ++i) {
-                controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
-            }
-            controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
+    PrepareWhenIdle(controls);
+}
+
+// The idle preparation after the main window's first paint: each missing window is created, then
+// each is drawn once unseen, then the pictures follow. A start action that comes in between creates
+// what it needs itself (CreateHiddenWindows), and the steps then find the windows made. The steps
+// go with the main window.
+void PrepareWindowsAndPictures() {
+    Steps steps;
+    steps.emplace_back([] {
+        if (RensyuForm == nullptr) {
+            RensyuForm = new TRensyuForm(*g_choices);
         }
-        if (Form3 != nullptr) {
-            controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
-        }
-        PrepareWhenIdle(controls);
     });
+    steps.emplace_back([] {
+        if (Form3 == nullptr) {
+            Form3 = new TForm3(*g_choices);
+        }
+    });
+    steps.emplace_back([] { PrepareWindow(RensyuForm); });
+    steps.emplace_back([] { PrepareWindow(Form3); });
+    steps.emplace_back(PreparePictures);
+    RunWhenIdle(MainForm, std::move(steps));
 }
 
 }  // namespace
 
-void CreateWindows() {
+void CreateMainWindow() {
     if (MainForm != nullptr) {
         return;
     }
     g_choices = std::make_unique<Choices>();
     MainForm = new TMainForm(*g_choices);
-    RensyuForm = new TRensyuForm(*g_choices);
-    Form3 = new TForm3(*g_choices);
+}
+
+void CreateHiddenWindows() {
+    if (RensyuForm == nullptr) {
+        RensyuForm = new TRensyuForm(*g_choices);
+    }
+    if (Form3 == nullptr) {
+        Form3 = new TForm3(*g_choices);
+    }
+}
+
+void CreateWindows() {
+    CreateMainWindow();
+    CreateHiddenWindows();
 }
 
 void DestroyWindows() {
@@ -99,7 +149,7 @@ void PrepareWhenIdleAfterFirstPaint() {
 }
 
 int Run(QApplication& app) {
-    CreateWindows();
+    CreateMainWindow();
     // Closing the main window ends the program, whatever other window is merely hidden.
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     PrepareWhenIdleAfterFirstPaint();

@@ -9,8 +9,9 @@
 //
 //   events_bench --first-occurrences N
 // times the first occurrence of each event instead: every sample is a fresh process that starts
-// the program's windows, lets the program go idle as it would after its start (half a second of
-// event processing), then does the one event once. Reports the median and worst of N samples.
+// the program as it starts (the main window only), lets it go idle as it would after its start
+// (half a second of event processing, in which it makes and prepares the other windows), then does
+// the one event once. Reports the median and worst of N samples.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -312,10 +313,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     style::SetupApplication(app);
     modal::SetErrorRunner([](QWidget*, const QString&) {});
-    program::CreateWindows();
     const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (first) {
-        program::PrepareWhenIdleAfterFirstPaint();  // as the program's start does
+        // As the program's start does: the main window only, the others made at idle.
+        program::CreateMainWindow();
+        program::PrepareWhenIdleAfterFirstPaint();
+    } else {
+        program::CreateWindows();
     }
     MainForm->show();
     QApplication::processEvents();
