@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -56,6 +57,30 @@ void PrepareWindow(QWidget* window) {
     window->render(&image);
 }
 
+// Builds a hidden window without telling assistive tools of its widgets as they are made. Qt tells
+// them of objects still under construction; a screen reader that so met a window while it was
+// hidden kept it as not visible once shown (Qt tells of its showing, never of its becoming
+// visible), and its review of the screen found no lines in it. Shown, the window is told of as
+// usual.
+template <typename Window>
+void CreateUnannounced(Window*& window) {
+    if (window != nullptr) {
+        return;
+    }
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    window = new Window(*g_choices);
+    QAccessible::installUpdateHandler(previous);
+}
+
+void CreateRensyuForm() {
+    CreateUnannounced(RensyuForm);
+}
+
+void CreateForm3() {
+    CreateUnannounced(Form3);
+}
+
 using Steps = std::vector<std::function<void()>>;
 
 // Runs the steps in turn, each in its own pass of the event loop behind whatever has arrived
@@ -94,16 +119,8 @@ void PreparePictures() {
 // go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
-    steps.emplace_back([] {
-        if (RensyuForm == nullptr) {
-            RensyuForm = new TRensyuForm(*g_choices);
-        }
-    });
-    steps.emplace_back([] {
-        if (Form3 == nullptr) {
-            Form3 = new TForm3(*g_choices);
-        }
-    });
+    steps.emplace_back(CreateRensyuForm);
+    steps.emplace_back(CreateForm3);
     steps.emplace_back([] { PrepareWindow(RensyuForm); });
     steps.emplace_back([] { PrepareWindow(Form3); });
     steps.emplace_back(PreparePictures);
@@ -121,12 +138,8 @@ void CreateMainWindow() {
 }
 
 void CreateHiddenWindows() {
-    if (RensyuForm == nullptr) {
-        RensyuForm = new TRensyuForm(*g_choices);
-    }
-    if (Form3 == nullptr) {
-        Form3 = new TForm3(*g_choices);
-    }
+    CreateRensyuForm();
+    CreateForm3();
 }
 
 void CreateWindows() {
