@@ -13,6 +13,7 @@
 #include "mainform.h"
 #include "picturecontrol.h"
 #include "rensyudisp.h"
+#include "style.h"
 #include "testpeper.h"
 
 namespace program {
@@ -113,12 +114,13 @@ void PreparePictures() {
     PrepareWhenIdle(controls);
 }
 
-// The idle preparation after the main window's first paint: each missing window is created, then
-// each is drawn once unseen, then the pictures follow. A start action that comes in between creates
-// what it needs itself (CreateHiddenWindows), and the steps then find the windows made. The steps
-// go with the main window.
+// The idle preparation after the main window's first paint: the program icon, then each missing
+// window created, then each drawn once unseen, then the pictures. A start action that comes in
+// between creates what it needs itself (CreateHiddenWindows), and the steps then find the windows
+// made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
+    steps.emplace_back([] { style::SetProgramIcon(*qApp); });
     steps.emplace_back(CreateRensyuForm);
     steps.emplace_back(CreateForm3);
     steps.emplace_back([] { PrepareWindow(RensyuForm); });

@@ -21,8 +21,9 @@ void CreateHiddenWindows();
 // Frees the three windows again (in the reverse order) and their choices; a CreateWindows()
 // after it starts the program's state afresh.
 void DestroyWindows();
-// Once the main window has painted for the first time, at idle moments, one step at a time:
-// creates the practice and the test sheet window where they do not exist yet, prepares each
+// Once the main window has painted for the first time, at idle moments, one step at a time: sets
+// the program icon (style::SetProgramIcon), creates the practice and the test sheet window where
+// they do not exist yet, prepares each
 // (polished, drawn once unseen; its native window is left to its first showing), then decodes and
 // scales their pictures, so that no event a child causes later builds a window, decodes or scales
 // a picture or pays for a window's first drawing. Needs the main window created; Run() calls it

@@ -312,6 +312,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     style::SetupApplication(app);
+    if (argc != 3 || std::strcmp(argv[1], "--first") != 0) {
+        style::SetProgramIcon(app);  // in a first-occurrence process, at idle as the program does
+    }
     modal::SetErrorRunner([](QWidget*, const QString&) {});
     const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (first) {

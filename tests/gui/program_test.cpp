@@ -33,9 +33,10 @@ class ProgramTest : public QObject {
     }
 
     // Closing the main window while no exercise is open ends the program at once, with status 0
-    // and no question asked. Only the main window is made before it shows; the practice and test
-    // windows follow once it has painted, hidden and without native windows of their own (made
-    // that early, a screen reader's review found no lines in them once shown).
+    // and no question asked. Only the main window is made before it shows; the program icon and
+    // the practice and test windows follow once it has painted, the windows hidden and without
+    // native windows of their own (made that early, a screen reader's review found no lines in
+    // them once shown).
     void closingTheMainWindowEndsTheProgram() {
         style::SetupApplication(*qApp);
         bool onlyMainAtFirst = false;
@@ -51,7 +52,8 @@ class ProgramTest : public QObject {
             if ((RensyuForm == nullptr || Form3 == nullptr) && elapsed.elapsed() < 20000) {
                 return;
             }
-            hiddenLater = RensyuForm != nullptr && !RensyuForm->isVisible() &&
+            hiddenLater = !MainForm->windowIcon().isNull() && RensyuForm != nullptr &&
+                          !RensyuForm->isVisible() &&
                           !RensyuForm->testAttribute(Qt::WA_WState_Created) && Form3 != nullptr &&
                           !Form3->isVisible() && !Form3->testAttribute(Qt::WA_WState_Created);
             poll.stop();
