@@ -8,6 +8,8 @@
 // couple of milliseconds from the map on) that equals what the window shows once it has settled,
 // that is once its contents have not changed for a second.
 //
+// With STARTUP_BENCH_CHANGES set, prints every change of the window's contents as it is read back.
+//
 // Needs DISPLAY to name an X server without a window manager (so the program's own top-level is
 // what gets mapped under the root window). Prints the medians and worst cases of each program and
 // the first program's medians over each yardstick's.
@@ -89,6 +91,12 @@ void MeasureFirstFrame(xcb_connection_t* connection, xcb_window_t window, pid_t 
     }
     if (changes.empty()) {
         return;
+    }
+    if (std::getenv("STARTUP_BENCH_CHANGES") != nullptr) {
+        for (const Reading& reading : changes) {
+            std::fprintf(stderr, "  contents changed at %7.1f ms (RSS %ld KiB)\n",
+                         reading.milliseconds, reading.rssKiB);
+        }
     }
     for (const Reading& reading : changes) {
         if (reading.hash == changes.back().hash) {
