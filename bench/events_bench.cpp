@@ -204,6 +204,7 @@ struct FirstEvent {
     const char* name;
     std::function<void()> prepare;  // untimed, after the idle start
     std::function<void()> event;    // the one timed occurrence
+    bool idleFirst = true;          // false: the event comes before the program has idled at all
 };
 
 std::vector<FirstEvent> FirstEvents() {
@@ -213,6 +214,14 @@ std::vector<FirstEvent> FirstEvents() {
          [] { MainForm->StartButtonClick(); }},
         {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
         {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},
+        // A start pressed the moment the main window shows: the windows are made by the opening.
+        {"open_repeat_practice_at_once",
+         [] {
+             if (RensyuForm != nullptr) {
+                 std::fprintf(stderr, "the practice window was made before the opening\n");
+             }
+         },
+         [] { MainForm->StartButtonClick(); }, false},
         {"right_answer_key_release",
          [] {
              OpenRepeatRound(0);
@@ -246,7 +255,7 @@ int RunFirstOccurrence(const char* name) {
         }
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < 500) {
+        while (first.idleFirst && idle.elapsed() < 500) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         first.prepare();
