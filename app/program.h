@@ -16,7 +16,8 @@ void CreateWindows();
 // Form3 stay null until CreateHiddenWindows().
 void CreateMainWindow();
 // Creates RensyuForm and then Form3, hidden and given the main window's choices, where they do not
-// exist yet; afterwards both are valid. Needs the main window created.
+// exist yet; afterwards both are valid. Assistive tools hear nothing of their widgets while they
+// are built, only of the windows' showing later. Needs the main window created.
 void CreateHiddenWindows();
 // Frees the three windows again (in the reverse order) and their choices; a CreateWindows()
 // after it starts the program's state afresh.
