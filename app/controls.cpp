@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+#include <utility>
 
 #include "picturecontrol.h"
 #include "pictures.h"
@@ -41,6 +44,45 @@ void FitToText(QLabel* label) {
     if (needed > label->width()) {
         label->resize(needed, label->height());
     }
+}
+
+namespace {
+
+// Watches a window's first showing for its native window, then that native window's first expose.
+class FirstExpose : public QObject {
+  public:
+    FirstExpose(QWidget* window, std::function<void()> work)
+        : QObject(window), window_(window), work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show && handle_ == nullptr) {
+            handle_ = window_->windowHandle();
+            if (handle_ != nullptr) {
+                handle_->installEventFilter(this);
+            }
+        } else if (watched == handle_ && event->type() == QEvent::Expose && handle_->isExposed()) {
+            handle_->removeEventFilter(this);
+            window_->removeEventFilter(this);
+            handle_ = nullptr;
+            work_();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QPointer<QWindow> handle_;
+    std::function<void()> work_;
+};
+
+}  // namespace
+
+void WhenFirstExposed(QWidget* window, std::function<void()> work) {
+    new FirstExpose(window, std::move(work));
 }
 
 void EmptyBox(QLineEdit* box) {

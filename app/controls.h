@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -27,6 +28,11 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, int f
 // Widens a label to its text where the font runs wider than the design width, as a self-sizing
 // label does; its left and top stay put.
 void FitToText(QLabel* label);
+
+// Runs `work` once, when the window's native window is first exposed, just before its first paint:
+// after the window has been mapped, so that work only its drawing needs (text metrics, which load
+// the font database and the fonts) does not hold the window back from the screen.
+void WhenFirstExposed(QWidget* window, std::function<void()> work);
 
 // Empties an answer box and forgets its undo history. QLineEdit::clear() would record the removal
 // as one more undoable step, so over a session every answer ever typed would stay in memory (and

@@ -15,6 +15,7 @@
 #include "levels.h"
 #include "modal.h"
 #include "pictures.h"
+#include "program.h"
 #include "radiogroup.h"
 #include "rensyudisp.h"
 #include "style.h"
@@ -77,9 +78,14 @@ TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choic
     style::SetFont(BitBtn1, 16);
 
     // The section titles sit on the frames' top edges and hide the line behind them; a wider
-    // substitute font widens them rather than cutting their last character off.
+    // substitute font widens them rather than cutting their last character off. Measuring them
+    // loads the fonts, which waits until the window is on the screen, just before its first paint.
+    controls::WhenFirstExposed(this, [this] {
+        for (QLabel* title : {Label4, Label3, Label2}) {
+            controls::FitToText(title);
+        }
+    });
     for (QLabel* title : {Label4, Label3, Label2}) {
-        controls::FitToText(title);
         title->setAutoFillBackground(true);
         title->setBackgroundRole(QPalette::Button);
         title->raise();
@@ -144,16 +150,19 @@ void TMainForm::NameControls() {
 }
 
 void TMainForm::StartButtonClick() {
+    program::CreateHiddenWindows();
     RensyuForm->OpenRepeatRound(rgNani->itemIndex());
     modal::ShowModal(RensyuForm);
 }
 
 void TMainForm::BitBtn2Click() {
+    program::CreateHiddenWindows();
     RensyuForm->OpenCombinationRound(rgRensyu->itemIndex());
     modal::ShowModal(RensyuForm);
 }
 
 void TMainForm::BitBtn3Click() {
+    program::CreateHiddenWindows();
     choices_.Level = drill::LevelFromItemIndex(rgsentaku->itemIndex());
     modal::ShowModal(Form3);
 }

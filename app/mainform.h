@@ -1,7 +1,8 @@
 // The main window: three exercises side by side, each with its choice and its start button, and a
 // close button that ends the program. Its start actions write the program-wide choices (Level,
 // RensyuIndex) it is given and show the practice or the test window modally, returning at once;
-// the main window stays disabled while that window is open.
+// the main window stays disabled while that window is open. A start action that comes before the
+// practice and test windows exist creates them first (program::CreateHiddenWindows).
 #pragma once
 
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QImageReader>
 #include <QString>
 #include <array>
 
@@ -8,9 +9,14 @@
 namespace pictures {
 namespace {
 
+// Every embedded picture is a PNG, which Qt reads itself. Named as such and not sniffed, the
+// reading loads none of the image format plugins (GIF, ICO, JPEG and the libraries behind them),
+// which a search among all formats would load and keep mapped for the rest of the run.
 const QImage& Load(QImage& cache, const char* name) {
     if (cache.isNull()) {
-        cache.load(QStringLiteral(":/pictures/") + QLatin1String(name));
+        QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        reader.read(&cache);
     }
     return cache;
 }

@@ -1,14 +1,19 @@
 #include "program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "mainform.h"
 #include "picturecontrol.h"
 #include "rensyudisp.h"
+#include "style.h"
 #include "testpeper.h"
 
 namespace program {
@@ -43,45 +48,105 @@ class AfterFirstPaint : public QObject {
 // Lays out, polishes and draws a hidden window once into an image, so that its first showing finds
 // its style and its fonts' glyphs ready. Its native window is left to its first showing: made
 // this early, a screen reader's review of the screen later found no lines in the shown window.
+// A window already shown (opened before the idle work came to it) has had all this.
 void PrepareWindow(QWidget* window) {
+    if (window->isVisible()) {
+        return;
+    }
     window->ensurePolished();
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
 }
 
-void PrepareWindowsAndPictures() {
+// Builds a hidden window without telling assistive tools of its widgets as they are made. Qt tells
+// them of objects still under construction; a screen reader that so met a window while it was
+// hidden kept it as not visible once shown (Qt tells of its showing, never of its becoming
+// visible), and its review of the screen found no lines in it. Shown, the window is told of as
+// usual.
+template <typename Window>
+void CreateUnannounced(Window*& window) {
+    if (window != nullptr) {
+        return;
+    }
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    window = new Window(*g_choices);
+    QAccessible::installUpdateHandler(previous);
+}
+
+void CreateRensyuForm() {
+    CreateUnannounced(RensyuForm);
+}
+
+void CreateForm3() {
+    CreateUnannounced(Form3);
+}
+
+using Steps = std::vector<std::function<void()>>;
+
+// Runs the steps in turn, each in its own pass of the event loop behind whatever has arrived
+// meanwhile, so that no input waits for more than one of them. The steps not yet run are dropped
+// with the context object.
+void RunWhenIdle(QObject* context, Steps steps) {
+    if (steps.empty()) {
+        return;
+    }
+    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
+        const std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
+        RunWhenIdle(context, std::move(steps));
+    });
+}
+
+void PreparePictures() {
+    QList<PictureControl*> controls;
     if (RensyuForm != nullptr) {
-        QTimer::singleShot(0, RensyuForm, [] { PrepareWindow(RensyuForm); });
+        // The ten award pictures, and one counting picture: all ten slots share its scaling.
+        for (int i = 0; i < TRensyuForm::kAwards; ++i) {
+            controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
+        }
+        controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
     }
     if (Form3 != nullptr) {
-        QTimer::singleShot(0, Form3, [] { PrepareWindow(Form3); });
+        controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
     }
-    QTimer::singleShot(0, [] {
-        QList<PictureControl*> controls;
-        if (RensyuForm != nullptr) {
-            // The ten award pictures, and one counting picture: all ten slots share its scaling.
-            for (int i = 0; i < TRensyuForm::kAwards; ++i) {
-                controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
-            }
-            controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
-        }
-        if (Form3 != nullptr) {
-            controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
-        }
-        PrepareWhenIdle(controls);
-    });
+    PrepareWhenIdle(controls);
+}
+
+// The idle preparation after the main window's first paint: the program icon, then each missing
+// window created, then each drawn once unseen, then the pictures. A start action that comes in
+// between creates what it needs itself (CreateHiddenWindows), and the steps then find the windows
+// made. The steps go with the main window.
+void PrepareWindowsAndPictures() {
+    Steps steps;
+    steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    steps.emplace_back(CreateRensyuForm);
+    steps.emplace_back(CreateForm3);
+    steps.emplace_back([] { PrepareWindow(RensyuForm); });
+    steps.emplace_back([] { PrepareWindow(Form3); });
+    steps.emplace_back(PreparePictures);
+    RunWhenIdle(MainForm, std::move(steps));
 }
 
 }  // namespace
 
-void CreateWindows() {
+void CreateMainWindow() {
     if (MainForm != nullptr) {
         return;
     }
     g_choices = std::make_unique<Choices>();
     MainForm = new TMainForm(*g_choices);
-    RensyuForm = new TRensyuForm(*g_choices);
-    Form3 = new TForm3(*g_choices);
+}
+
+void CreateHiddenWindows() {
+    CreateRensyuForm();
+    CreateForm3();
+}
+
+void CreateWindows() {
+    CreateMainWindow();
+    CreateHiddenWindows();
 }
 
 void DestroyWindows() {
@@ -99,7 +164,7 @@ void PrepareWhenIdleAfterFirstPaint() {
 }
 
 int Run(QApplication& app) {
-    CreateWindows();
+    CreateMainWindow();
     // Closing the main window ends the program, whatever other window is merely hidden.
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     PrepareWhenIdleAfterFirstPaint();

@@ -1,5 +1,8 @@
 // The program's start and end: the three windows are created in the order main window, practice
 // window, test sheet window; the last two stay hidden until opened. All three live until exit.
+// At start only the main window is made before it shows; the practice and test sheet windows
+// follow at the first idle moment after its first paint, or at the first start action if that
+// comes sooner.
 #pragma once
 
 class QApplication;
@@ -9,16 +12,26 @@ namespace program {
 // Creates the program-wide choices (Level 0, RensyuIndex 0) and then MainForm, RensyuForm and
 // Form3 (in this order), each given those choices, if the windows do not exist yet.
 void CreateWindows();
+// Creates the program-wide choices and MainForm only, if they do not exist yet; RensyuForm and
+// Form3 stay null until CreateHiddenWindows().
+void CreateMainWindow();
+// Creates RensyuForm and then Form3, hidden and given the main window's choices, where they do not
+// exist yet; afterwards both are valid. Assistive tools hear nothing of their widgets while they
+// are built, only of the windows' showing later. Needs the main window created.
+void CreateHiddenWindows();
 // Frees the three windows again (in the reverse order) and their choices; a CreateWindows()
 // after it starts the program's state afresh.
 void DestroyWindows();
-// Once the main window has painted for the first time, prepares the practice and test sheet
-// windows (polished, their native windows made, drawn once unseen) and their pictures at idle
-// moments, one window or picture at a time, so that no event a child causes later decodes or
-// scales a picture or pays for a window's first drawing. Needs the windows created; Run() calls it
+// Once the main window has painted for the first time, at idle moments, one step at a time: sets
+// the program icon (style::SetProgramIcon), creates the practice and the test sheet window where
+// they do not exist yet, prepares each
+// (polished, drawn once unseen; its native window is left to its first showing), then decodes and
+// scales their pictures, so that no event a child causes later builds a window, decodes or scales
+// a picture or pays for a window's first drawing. Needs the main window created; Run() calls it
 // before showing the main window.
 void PrepareWhenIdleAfterFirstPaint();
-// Shows the main window and runs the event loop until it is closed; returns the exit status, 0.
+// Creates the main window, shows it and runs the event loop until it is closed; returns the exit
+// status, 0.
 int Run(QApplication& app);
 
 }  // namespace program

@@ -159,6 +159,9 @@ void SetupApplication(QApplication& app) {
     // build, which names the installed files by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(FUWARIKO_APP_ID));
     accessibility::Install();
+}
+
+void SetProgramIcon(QApplication& app) {
     QIcon icon;
     for (const int size : {16, 24, 32, 48}) {
         icon.addPixmap(QPixmap::fromImage(pictures::ProgramIconOfSize(size)));

@@ -33,13 +33,18 @@ inline constexpr int kRadioIndicator = 18;
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
-// the base font of 12 pixels, the program icon in every size a desktop asks for.
+// the base font of 12 pixels. The program icon follows with SetProgramIcon().
 //
 // The style is Fusion with a child's changes: radio indicators as large as their text with a
 // coloured dot for the selected item, and the whole item as its click target; the control with
 // the keyboard focus ringed in orange from the moment its window is shown, not only after Tab
 // has been pressed; default buttons bordered in blue; the close glyph drawn for every scale.
 void SetupApplication(QApplication& app);
+
+// Gives every window the program icon in every size a desktop asks for. The program's start calls
+// it once its main window has painted: the sizes are decoded then, and the desktop is handed the
+// icon a moment after the window appears instead of the window waiting for it.
+void SetProgramIcon(QApplication& app);
 
 // The design font at a character height in pixels.
 QFont Font(int pixelHeight);

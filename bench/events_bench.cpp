@@ -9,8 +9,9 @@
 //
 //   events_bench --first-occurrences N
 // times the first occurrence of each event instead: every sample is a fresh process that starts
-// the program's windows, lets the program go idle as it would after its start (half a second of
-// event processing), then does the one event once. Reports the median and worst of N samples.
+// the program as it starts (the main window only), lets it go idle as it would after its start
+// (half a second of event processing, in which it makes and prepares the other windows), then does
+// the one event once. Reports the median and worst of N samples.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -203,6 +204,7 @@ struct FirstEvent {
     const char* name;
     std::function<void()> prepare;  // untimed, after the idle start
     std::function<void()> event;    // the one timed occurrence
+    bool idleFirst = true;          // false: the event comes before the program has idled at all
 };
 
 std::vector<FirstEvent> FirstEvents() {
@@ -212,6 +214,14 @@ std::vector<FirstEvent> FirstEvents() {
          [] { MainForm->StartButtonClick(); }},
         {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
         {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},
+        // A start pressed the moment the main window shows: the windows are made by the opening.
+        {"open_repeat_practice_at_once",
+         [] {
+             if (RensyuForm != nullptr) {
+                 std::fprintf(stderr, "the practice window was made before the opening\n");
+             }
+         },
+         [] { MainForm->StartButtonClick(); }, false},
         {"right_answer_key_release",
          [] {
              OpenRepeatRound(0);
@@ -245,7 +255,7 @@ int RunFirstOccurrence(const char* name) {
         }
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < 500) {
+        while (first.idleFirst && idle.elapsed() < 500) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         first.prepare();
@@ -311,11 +321,17 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     style::SetupApplication(app);
+    if (argc != 3 || std::strcmp(argv[1], "--first") != 0) {
+        style::SetProgramIcon(app);  // in a first-occurrence process, at idle as the program does
+    }
     modal::SetErrorRunner([](QWidget*, const QString&) {});
-    program::CreateWindows();
     const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (first) {
-        program::PrepareWhenIdleAfterFirstPaint();  // as the program's start does
+        // As the program's start does: the main window only, the others made at idle.
+        program::CreateMainWindow();
+        program::PrepareWhenIdleAfterFirstPaint();
+    } else {
+        program::CreateWindows();
     }
     MainForm->show();
     QApplication::processEvents();

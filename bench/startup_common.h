@@ -1,5 +1,6 @@
 // What the start-up benchmarks share: a sample per run, the resident memory of a process, and the
-// report of two programs run alternately (medians, worst cases and the ratios of the medians).
+// report of programs run in turn (medians, worst cases and the first program's medians over each
+// other's).
 #pragma once
 
 #include <sys/types.h>
@@ -15,8 +16,11 @@
 namespace startup {
 
 struct Sample {
-    double milliseconds = 0;
-    long rssKiB = 0;
+    double milliseconds = 0;  // exec to the window shown (mapped, or the compositor's first frame)
+    long rssKiB = 0;          // resident memory then
+    // Exec to the first complete frame and the resident memory then; negative where not measured.
+    double frameMilliseconds = -1;
+    long frameRssKiB = -1;
 };
 
 // VmRSS of the process in KiB, or -1 when it cannot be read.
@@ -39,49 +43,91 @@ double Median(std::vector<T> values, Key key) {
     return n % 2 ? key(values[n / 2]) : (key(values[n / 2 - 1]) + key(values[n / 2])) / 2.0;
 }
 
-inline void Report(const char* name, const std::vector<Sample>& samples) {
+template <typename Key>
+double Worst(const std::vector<Sample>& samples, Key key) {
     double worst = 0;
-    long worstRss = 0;
     for (const Sample& s : samples) {
-        worst = std::max(worst, s.milliseconds);
-        worstRss = std::max(worstRss, s.rssKiB);
+        worst = std::max(worst, double(key(s)));
     }
-    std::printf(
-        "%-40s  map median %8.1f ms  worst %8.1f ms  |  RSS median %7.0f KiB  max %7ld KiB\n", name,
-        Median(samples, [](const Sample& s) { return s.milliseconds; }), worst,
-        Median(samples, [](const Sample& s) { return double(s.rssKiB); }), worstRss);
+    return worst;
 }
 
-// Runs A and B alternately, runs times each after one unmeasured run of each (which warms the file
-// cache), and prints the report. runOnce starts the program, fills in the sample when its window
-// is mapped and ends it; it returns false when no window came. Returns the exit status: 0, or 1
-// when a program mapped no window.
-inline int CompareAlternately(int runs, const char* a, const char* b,
-                              const std::function<bool(const char*, Sample&)>& runOnce) {
-    std::vector<Sample> samplesA;
-    std::vector<Sample> samplesB;
+inline double MapTime(const Sample& s) {
+    return s.milliseconds;
+}
+inline double MapRss(const Sample& s) {
+    return double(s.rssKiB);
+}
+inline double FrameTime(const Sample& s) {
+    return s.frameMilliseconds;
+}
+inline double FrameRss(const Sample& s) {
+    return double(s.frameRssKiB);
+}
+
+inline bool HasFrames(const std::vector<Sample>& samples) {
+    return !samples.empty() && samples.front().frameMilliseconds >= 0;
+}
+
+inline void Report(const char* name, const std::vector<Sample>& samples) {
+    std::printf("%s\n", name);
+    std::printf(
+        "  shown        median %8.1f ms  worst %8.1f ms  |  RSS median %7.0f KiB  max %7.0f KiB\n",
+        Median(samples, MapTime), Worst(samples, MapTime), Median(samples, MapRss),
+        Worst(samples, MapRss));
+    if (HasFrames(samples)) {
+        std::printf(
+            "  first frame  median %8.1f ms  worst %8.1f ms  |  RSS median %7.0f KiB  max %7.0f "
+            "KiB\n",
+            Median(samples, FrameTime), Worst(samples, FrameTime), Median(samples, FrameRss),
+            Worst(samples, FrameRss));
+    }
+}
+
+// Runs the programs in turn, runs times each after one unmeasured run of each (which warms the
+// file cache), and prints the report: each program's medians and worst cases, then the first
+// program's medians over each other program's. runOnce starts the program, fills in the sample
+// when its window is shown (and, where it measures it, its first complete frame) and ends it; it
+// returns false when no window came. Returns the exit status: 0, or 1 when a program showed no
+// window.
+inline int CompareInTurn(int runs, const std::vector<const char*>& programs,
+                         const std::function<bool(const char*, Sample&)>& runOnce) {
+    std::vector<std::vector<Sample>> samples(programs.size());
     Sample warm;
-    runOnce(a, warm);
-    runOnce(b, warm);
+    for (const char* program : programs) {
+        runOnce(program, warm);
+    }
     for (int i = 0; i < runs; ++i) {
-        for (const char* program : {a, b}) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
             Sample s;
-            if (!runOnce(program, s)) {
-                std::fprintf(stderr, "%s mapped no window\n", program);
+            if (!runOnce(programs[p], s)) {
+                std::fprintf(stderr, "%s showed no window\n", programs[p]);
                 return 1;
             }
-            (program == a ? samplesA : samplesB).push_back(s);
+            samples[p].push_back(s);
         }
     }
-    Report(a, samplesA);
-    Report(b, samplesB);
-    const double timeRatio = Median(samplesA, [](const Sample& s) { return s.milliseconds; }) /
-                             Median(samplesB, [](const Sample& s) { return s.milliseconds; });
-    const double rssRatio = Median(samplesA, [](const Sample& s) { return double(s.rssKiB); }) /
-                            Median(samplesB, [](const Sample& s) { return double(s.rssKiB); });
-    std::printf("ratio A/B: start-up time %.3f, resident memory %.3f (%d runs each)\n", timeRatio,
-                rssRatio, runs);
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        Report(programs[p], samples[p]);
+    }
+    for (std::size_t p = 1; p < programs.size(); ++p) {
+        std::printf("ratio %s / %s (%d runs each): shown %.3f, RSS %.3f", programs[0], programs[p],
+                    runs, Median(samples[0], MapTime) / Median(samples[p], MapTime),
+                    Median(samples[0], MapRss) / Median(samples[p], MapRss));
+        if (HasFrames(samples[0]) && HasFrames(samples[p])) {
+            std::printf("; first frame %.3f, RSS %.3f",
+                        Median(samples[0], FrameTime) / Median(samples[p], FrameTime),
+                        Median(samples[0], FrameRss) / Median(samples[p], FrameRss));
+        }
+        std::printf("\n");
+    }
     return 0;
+}
+
+// CompareInTurn() of two programs.
+inline int CompareAlternately(int runs, const char* a, const char* b,
+                              const std::function<bool(const char*, Sample&)>& runOnce) {
+    return CompareInTurn(runs, {a, b}, runOnce);
 }
 
 }  // namespace startup

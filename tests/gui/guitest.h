@@ -16,9 +16,10 @@
 
 namespace guitest {
 
-// Once per test executable, before any window exists.
+// Once per test executable, before any window exists: the look and the program icon.
 inline void SetUpApplication() {
     style::SetupApplication(*qApp);
+    style::SetProgramIcon(*qApp);
 }
 
 // The program as it starts: the three windows made afresh with fresh choices (Level 0), so that no

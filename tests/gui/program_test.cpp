@@ -1,8 +1,11 @@
 // The program's start and end, as main() runs it.
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "guitest.h"
 #include "mainform.h"
+#include "modal.h"
 #include "rensyudisp.h"
 #include "testpeper.h"
 
@@ -30,22 +33,105 @@ class ProgramTest : public QObject {
     }
 
     // Closing the main window while no exercise is open ends the program at once, with status 0
-    // and no question asked.
+    // and no question asked. Only the main window is made before it shows; the program icon and
+    // the practice and test windows follow once it has painted, the windows hidden and without
+    // native windows of their own (made that early, a screen reader's review found no lines in
+    // them once shown).
     void closingTheMainWindowEndsTheProgram() {
         style::SetupApplication(*qApp);
-        bool createdHidden = false;
+        bool onlyMainAtFirst = false;
+        bool hiddenLater = false;
         QTimer::singleShot(0, [&] {
-            createdHidden = MainForm != nullptr && MainForm->isVisible() && RensyuForm != nullptr &&
-                            !RensyuForm->isVisible() && Form3 != nullptr && !Form3->isVisible();
-            MainForm->close();
+            onlyMainAtFirst = MainForm != nullptr && MainForm->isVisible() &&
+                              RensyuForm == nullptr && Form3 == nullptr;
         });
+        QTimer poll;
         QElapsedTimer elapsed;
         elapsed.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if ((RensyuForm == nullptr || Form3 == nullptr) && elapsed.elapsed() < 20000) {
+                return;
+            }
+            hiddenLater = !MainForm->windowIcon().isNull() && RensyuForm != nullptr &&
+                          !RensyuForm->isVisible() &&
+                          !RensyuForm->testAttribute(Qt::WA_WState_Created) && Form3 != nullptr &&
+                          !Form3->isVisible() && !Form3->testAttribute(Qt::WA_WState_Created);
+            poll.stop();
+            MainForm->close();
+        });
+        poll.start(10);
         const int status = program::Run(*qApp);
         QCOMPARE(status, 0);
-        QVERIFY(createdHidden);
+        QVERIFY(onlyMainAtFirst);
+        QVERIFY(hiddenLater);
         QVERIFY(elapsed.elapsed() < 30000);
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+    }
+
+    void startBeforeTheIdleWork_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("repeat, Enter") << QStringLiteral("StartButton") << true;
+        QTest::newRow("repeat, click") << QStringLiteral("StartButton") << false;
+        QTest::newRow("combination, click") << QStringLiteral("BitBtn2") << false;
+        QTest::newRow("test, click") << QStringLiteral("BitBtn3") << false;
+    }
+
+    // A child who presses スタート the moment the main window shows, before the program has made
+    // the practice and test windows at idle, gets the window opened and working: the first key of
+    // an answer counts, the sheet is filled. Catches a start action that reaches a window not yet
+    // made, and one made twice (the idle step replacing the open window).
+    void startBeforeTheIdleWork() {
+        QFETCH(QString, button);
+        QFETCH(bool, byKey);
+        style::SetupApplication(*qApp);
+        modal::SetErrorRunner([](QWidget*, const QString&) {});
+        bool beforeIdle = false;
+        bool opened = false;
+        bool working = false;
+        QWidget* openedWindow = nullptr;
+        QTimer::singleShot(0, [&] {
+            beforeIdle = RensyuForm == nullptr && Form3 == nullptr;
+            if (byKey) {
+                guitest::TypeKey(MainForm, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(guitest::Find<QPushButton>(MainForm, button), Qt::LeftButton);
+            }
+            openedWindow = button == QStringLiteral("BitBtn3") ? static_cast<QWidget*>(Form3)
+                                                               : static_cast<QWidget*>(RensyuForm);
+            opened = openedWindow != nullptr && openedWindow->isVisible() &&
+                     QTest::qWaitForWindowActive(openedWindow) &&
+                     QApplication::activeModalWidget() == openedWindow;
+            if (opened && openedWindow == RensyuForm) {
+                QLineEdit* box =
+                    RensyuForm->ans1->isVisible() ? RensyuForm->ans1 : RensyuForm->Edit1;
+                const bool focused = box->hasFocus();
+                guitest::AnswerRight(RensyuForm);
+                working = focused && RensyuForm->round().progress() == 1 && box->text().isEmpty();
+            } else if (opened) {
+                guitest::TypeText(Form3, QStringLiteral("12"));
+                working = Form3->an[0]->hasFocus() &&
+                          Form3->an[0]->text() == QStringLiteral("12") &&
+                          !Form3->lbm[0]->text().isEmpty() && !Form3->lbn[0]->text().isEmpty();
+            }
+            // The idle work that follows leaves the open window as it is.
+            QTest::qWait(300);
+            working = working &&
+                      openedWindow == (button == QStringLiteral("BitBtn3")
+                                           ? static_cast<QWidget*>(Form3)
+                                           : static_cast<QWidget*>(RensyuForm)) &&
+                      openedWindow->isVisible();
+            if (openedWindow != nullptr) {
+                openedWindow->close();
+            }
+            MainForm->close();
+        });
+        const int status = program::Run(*qApp);
+        modal::SetErrorRunner({});
+        QCOMPARE(status, 0);
+        QVERIFY(beforeIdle);
+        QVERIFY(opened);
+        QVERIFY(working);
     }
 };
 
