@@ -24,10 +24,9 @@ void CreateHiddenWindows();
 void DestroyWindows();
 // Once the main window has painted for the first time, at idle moments, one step at a time: sets
 // the program icon (style::SetProgramIcon), creates the practice and the test sheet window where
-// they do not exist yet, prepares each
-// (polished, drawn once unseen; its native window is left to its first showing), then decodes and
-// scales their pictures, so that no event a child causes later builds a window, decodes or scales
-// a picture or pays for a window's first drawing. Needs the main window created; Run() calls it
+// they do not exist yet, prepares each (polished, drawn once unseen; its native window is left to
+// its first showing), then decodes and scales their pictures, so that no event a child causes
+// later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs the main window created; Run() calls it
 // before showing the main window.
 void PrepareWhenIdleAfterFirstPaint();
 // Creates the main window, shows it and runs the event loop until it is closed; returns the exit
