@@ -333,6 +333,7 @@ class Monkey:
         self.xs.known.clear()  # a new client may be given the old one's window ids
         self.program = Program(self.args.program, self.workdir, self.runs, self.xs)
         self.program.wait_up()
+        self.sanitized = self.sanitized or sanitized(self.program.pid)
         self.box_up = False
         self.presses_since_box_gone = 0
         log(f"program run {self.runs} up (pid {self.program.pid})")
@@ -713,7 +714,6 @@ class Monkey:
                 log(f"{played} events, run {self.runs}, resident {rss} KiB")
         self.check_answers()
         self.check_memory()
-        self.sanitized = sanitized(self.program.pid)
         self.end_program()
         if (not self.sanitized and not self.memory_checked
                 and self.args.events >= WARM_UP_EVENTS + SETTLE_EVENTS + 2 * MEMORY_EVERY):
