@@ -1,6 +1,7 @@
 #include "modal.h"
 
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QWidget>
 #include <utility>
 
@@ -28,6 +29,10 @@ void ShowError(QWidget* parent, const QString& text) {
                                 QMessageBox::Ok, parent);
     style::SetupErrorBox(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // The style keeps the pictures of the parts it draws in the program-wide pixmap cache, keyed
+    // by each widget's own palette: the box's button lands there under a key that no later box
+    // asks for again. They go with the box; what the windows still show is drawn afresh on demand.
+    QObject::connect(box, &QObject::destroyed, [] { QPixmapCache::clear(); });
     box->open();
 }
 

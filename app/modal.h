@@ -15,7 +15,9 @@ void ShowModal(QWidget* window);
 
 // The error report of the practice window: an error box with the error icon and an OK button,
 // titled with the application title, modal over `parent`. It is opened without waiting and frees
-// itself when dismissed.
+// itself when dismissed, and with it the pictures of its parts that the style cached (the cached
+// parts of the windows are drawn again when next painted), so that the cache does not fill with one
+// button picture per box shown.
 void ShowError(QWidget* parent, const QString& text);
 
 using ErrorRunner = std::function<void(QWidget* parent, const QString& text)>;

@@ -185,10 +185,8 @@ void TRensyuForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
-    QSet<int>* pressed = watched == ans1    ? &pressedInAns1_
-                         : watched == Edit1 ? &pressedInEdit1_
-                                            : nullptr;
-    if (pressed == nullptr) {
+    BoxKeys* keys = watched == ans1 ? &keysInAns1_ : watched == Edit1 ? &keysInEdit1_ : nullptr;
+    if (keys == nullptr) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -196,9 +194,18 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
             // Only a key's first press counts: the repeats of a key held since it closed the
             // error box (or was pressed in another window) do not make its release a check.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat()) {
-                pressed->insert(key->key());
+            if (key->isAutoRepeat()) {
+                break;
             }
+            // A held key repeats as a release and a press at the same moment, and the window
+            // system now and then misses such a pair and reports it as a real release and a new
+            // press. A press at the very moment of a release of a key pressed elsewhere is that
+            // key still held, not a new one.
+            if (keys->stray && keys->strayKey == key->key() &&
+                keys->strayTime == key->timestamp()) {
+                break;
+            }
+            keys->pressed.insert(key->key());
             break;
         }
         case QEvent::KeyRelease: {
@@ -206,7 +213,13 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
             // A held key repeats as press/release pairs; only its last, real release counts.
             // A release without a press here belongs to a key pressed elsewhere: the Enter that
             // dismissed the error box, or the one that opened this window.
-            if (key->isAutoRepeat() || !pressed->remove(key->key())) {
+            if (key->isAutoRepeat()) {
+                break;
+            }
+            if (!keys->pressed.remove(key->key())) {
+                keys->stray = true;
+                keys->strayKey = key->key();
+                keys->strayTime = key->timestamp();
                 break;
             }
             if (watched == ans1) {
@@ -217,7 +230,7 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::FocusOut:
-            pressed->clear();
+            keys->Clear();
             break;
         case QEvent::InputMethod:
             // An input method keeps the keys to itself and hands the box finished text, so no key
@@ -239,8 +252,8 @@ void TRensyuForm::FormShow() {
     Panel1->show();
     QLineEdit* box = ans1->isHidden() ? Edit1 : ans1;
     box->setFocus(Qt::OtherFocusReason);
-    pressedInAns1_.clear();
-    pressedInEdit1_.clear();
+    keysInAns1_.Clear();
+    keysInEdit1_.Clear();
     ElapsedSeconds = 0;
     for (int i = 0; i < kAwards; ++i) {
         Image[static_cast<std::size_t>(i)]->hide();

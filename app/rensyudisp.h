@@ -110,9 +110,21 @@ class TRensyuForm : public QWidget {
 
     Choices& choices_;
     drill::PracticeRound round_;
-    // Keys whose press each answer box has received and whose release is still to come.
-    QSet<int> pressedInAns1_;
-    QSet<int> pressedInEdit1_;
+    // What an answer box knows of the keys that reach it: the keys whose press it has received
+    // and whose release is still to come, and the last release of a key that was pressed elsewhere
+    // (on the error box, or in another window) and is perhaps still held.
+    struct BoxKeys {
+        QSet<int> pressed;
+        bool stray = false;
+        int strayKey = 0;
+        quint64 strayTime = 0;
+        void Clear() {
+            pressed.clear();
+            stray = false;
+        }
+    };
+    BoxKeys keysInAns1_;
+    BoxKeys keysInEdit1_;
 };
 
 extern TRensyuForm* RensyuForm;

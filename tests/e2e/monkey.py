@@ -17,9 +17,13 @@ It fails, printing its seed and the last events, when
   - a sanitizer reports anything on the program's standard error;
   - the program does not answer over X (a _NET_WM_PING) or over the accessibility bus within 5 s;
   - an error box comes back after a key dismissed it, with no new key pressed since (one that
-    comes back after a mouse or window-manager action is noted in the output);
-  - its resident memory grows by more than 1 MiB after warm-up (every window and the error box
-    seen, WARM_UP_EVENTS events played); not checked in a sanitizer build, whose allocator
+    comes back after a mouse or window-manager action is noted in the output); a press is a new
+    key unless the X input focus was on the error box, which then took it;
+  - its resident memory grows by more than 1 MiB after warm-up. Each program run is measured from
+    its own warm-up point: WARM_UP_EVENTS events into the run, and SETTLE_EVENTS after the first
+    sighting of a window or the error box in it (a first opening costs what it costs once; one
+    seen later moves the point on). A run of --events long enough to reach a warm-up point fails
+    when no program run was checked at all. Not checked in a sanitizer build, whose allocator
     quarantines freed memory.
 """
 
@@ -27,6 +31,7 @@ import argparse
 import os
 import random
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -44,6 +49,7 @@ import play  # noqa: E402  (the shared AT-SPI reading helpers)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 WARM_UP_EVENTS = 300
+SETTLE_EVENTS = 50
 MEMORY_GROWTH_KIB = 1024
 MEMORY_EVERY = 50
 ALIVE_EVERY = 10
@@ -159,6 +165,10 @@ class Xs:
         extents = self.prop(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
         return (-origin.x, -origin.y, g.width, g.height), list(extents)
 
+    def input_focus(self):
+        focus = self.d.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
+
     def keycode(self, name):
         return self.d.keysym_to_keycode(XK.string_to_keysym(name))
 
@@ -253,6 +263,7 @@ class Program:
         self.screen = play.Screen(self.pid)
         self.events = 0
         self.seen = set()  # window kinds and the error box seen so far
+        self.last_first_sighting = 0  # the event count at which something was first seen
         self.baseline = None
         self.peak = None
 
@@ -307,6 +318,7 @@ class Monkey:
         self.box_gone_by_key = False
         self.box_returns_after_mouse = 0
         self.memory_checked = []
+        self.sanitized = False
         self.held = []  # keys and buttons down, released on any failure
         self.seconds = {}  # time spent per kind of event
         # Keys the X server's keyboard map has no key for are left out of the stream.
@@ -321,6 +333,7 @@ class Monkey:
         self.xs.known.clear()  # a new client may be given the old one's window ids
         self.program = Program(self.args.program, self.workdir, self.runs, self.xs)
         self.program.wait_up()
+        self.sanitized = self.sanitized or sanitized(self.program.pid)
         self.box_up = False
         self.presses_since_box_gone = 0
         log(f"program run {self.runs} up (pid {self.program.pid})")
@@ -350,7 +363,26 @@ class Monkey:
             self.box_gone_by_key = by_key
         self.box_up = up
         if up:
-            self.program.seen.add("error box")
+            self.see({"error box"})
+
+    def see(self, kinds):
+        """Notes what the program has shown; a first sighting moves the warm-up point on."""
+        program = self.program
+        new = set(kinds) - program.seen
+        if not new:
+            return
+        program.seen |= new
+        program.last_first_sighting = program.events
+        if program.baseline is not None:
+            log(f"first {', '.join(sorted(new))} after {program.events} events: "
+                "memory measured again from its warm-up point")
+            program.baseline = None
+            program.peak = None
+
+    def key_goes_to_box(self):
+        """True when the X input focus is on the error box, which takes a key pressed now."""
+        box = self.error_box()
+        return box is not None and self.xs.input_focus() == box.id
 
     def watch_box_for(self, seconds):
         deadline = time.monotonic() + seconds
@@ -407,8 +439,8 @@ class Monkey:
         rss = resident_kib(program.pid)
         if rss is None:
             return
-        warm = program.events >= WARM_UP_EVENTS and {
-            MAIN_TITLE, PRACTICE_TITLE, SHEET_TITLE, "error box"} <= program.seen
+        warm = (program.events >= WARM_UP_EVENTS
+                and program.events - program.last_first_sighting >= SETTLE_EVENTS)
         if not warm:
             return
         if program.baseline is None:
@@ -422,7 +454,7 @@ class Monkey:
 
     def finish_memory_check(self):
         program = self.program
-        if program.baseline is not None:
+        if program.baseline is not None and program.peak is not None:
             self.memory_checked.append((program.events, program.baseline, program.peak))
 
     # --- Acting -------------------------------------------------------------------------------
@@ -435,12 +467,14 @@ class Monkey:
 
     def press_keys(self, keys, hold):
         for key in keys:
-            # A press counts as a new key for the answer box only when no error box was up to take
-            # it: the box was seen gone just before it.
+            # A press counts as a new key for the answer box unless the error box has the X input
+            # focus and takes it. The window list alone says too little: it still names a box
+            # that has just gone, or not yet one that has just come.
             self.look_at_box()
+            new = not self.key_goes_to_box()
             self.xs.key(key, True)
             self.held.append(("key", key))
-            if not self.box_up:
+            if new:
                 self.presses_since_box_gone += 1
         self.watch_box_for(hold)
         for key in reversed(keys):
@@ -533,7 +567,7 @@ class Monkey:
         windows = self.windows()
         self.look_at_box(windows)
         titles = {title for _, title in windows}
-        self.program.seen |= titles & set(WINDOW_TITLES)
+        self.see(titles & set(WINDOW_TITLES))
         active_id = self.xs.active()
         active = next(((w, t) for w, t in windows if w.id == active_id), None)
         child_open = bool(titles & {PRACTICE_TITLE, SHEET_TITLE}) or self.box_up
@@ -681,6 +715,10 @@ class Monkey:
         self.check_answers()
         self.check_memory()
         self.end_program()
+        if (not self.sanitized and not self.memory_checked
+                and self.args.events >= WARM_UP_EVENTS + SETTLE_EVENTS + 2 * MEMORY_EVERY):
+            raise Failure("resident memory never checked: no program run lasted past its "
+                          "warm-up point")
 
 
 def main():
@@ -713,6 +751,7 @@ def main():
         if monkey.program is not None and monkey.program.process.poll() is None:
             monkey.program.process.kill()
             monkey.program.process.wait(timeout=5)
+        log(f"the program's standard error: {workdir}")
         return 1
     seconds = time.monotonic() - started
     log("events by kind (count, mean ms): " + ", ".join(
@@ -721,13 +760,16 @@ def main():
     for events, baseline, peak in monkey.memory_checked:
         log(f"memory checked over a run of {events} events: warm {baseline} KiB, "
             f"highest later {peak} KiB")
-    if not monkey.memory_checked:
-        log("memory not checked (a sanitizer build, or no run lasted past its warm-up)")
+    if monkey.sanitized:
+        log("memory not checked: a sanitizer build")
+    elif not monkey.memory_checked:
+        log("memory not checked: too few events for a warm-up")
     if monkey.box_returns_after_mouse:
         log(f"note: {monkey.box_returns_after_mouse} time(s) the error box came back with no new "
             "key after a mouse or window action")
-    log(f"PASS (seed {args.seed}): {args.events} events in {seconds:.0f} s, "
-        f"{monkey.runs} program run(s)")
+    log(f"PASS (seed {args.seed}): {args.events} events in {seconds:.0f} s "
+        f"({args.events / seconds:.1f} per second), {monkey.runs} program run(s)")
+    shutil.rmtree(workdir, ignore_errors=True)
     return 0
 
 

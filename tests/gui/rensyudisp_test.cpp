@@ -464,6 +464,33 @@ class RensyuFormTest : public QObject {
         QCOMPARE(errors().size(), 2);
     }
 
+    // Regression (monkey seed 2565091557): Escape held down on the error box. Its press closed the
+    // box; of the repeats that followed into the answer box, the window system reported one pair
+    // as a real release and a new press at the same moment, and the release that ended the hold
+    // was taken as a check of the same text, so the box came back with no new key pressed.
+    void repeatReportedAsANewPressAfterTheErrorBoxDoesNotBringItBack() {
+        openRepeat(0, 17);
+        QLineEdit* box = RensyuForm->ans1;
+        guitest::TypeKey(RensyuForm, Qt::Key_A);
+        QCOMPARE(errors().size(), 1);
+        auto send = [box](QEvent::Type type, bool repeat, quint64 time) {
+            QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(box, &event);
+        };
+        send(QEvent::KeyRelease, true, 1000);
+        send(QEvent::KeyPress, true, 1000);
+        send(QEvent::KeyRelease, false, 1040);  // this pair's repeat went unnoticed
+        send(QEvent::KeyPress, false, 1040);
+        send(QEvent::KeyRelease, false, 1080);  // the key let go
+        QCOMPARE(errors().size(), 1);
+        // A press a moment after a release is a new key again, and so is its release.
+        send(QEvent::KeyPress, false, 1300);
+        send(QEvent::KeyRelease, false, 1350);
+        QCOMPARE(errors().size(), 2);
+        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
+    }
+
     // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
     // shown (1 to n) and the title text with its ideographic spaces.
     void completionView_data() {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -185,11 +187,11 @@ class SoakTest : public QObject {
     void initTestCase() {
         guitest::SetUpApplication();
         drill::SetClockSource(NextClock);
-        modal::SetErrorRunner([](QWidget*, const QString&) { ++g_errors; });
     }
 
     void init() {
         guitest::FreshProgram();
+        modal::SetErrorRunner([](QWidget*, const QString&) { ++g_errors; });
         where_.clear();
         g_errors = 0;
     }
@@ -221,6 +223,36 @@ class SoakTest : public QObject {
         where_.clear();
         QCOMPARE(g_errors, 0);
         compareResident("practice rounds", afterWarmUp, ResidentKiB());
+    }
+
+    // Regression (monkey): every error box, dismissed and freed, left the picture of its button
+    // behind in the program-wide cache of drawn style parts, under a key of its own (each new
+    // widget's palette has a key of its own) that no later box asked for again, until that cache
+    // held its limit of 10 MiB. Real boxes, each drawn, dismissed with Enter and freed.
+    void errorBoxesLeaveNothingBehind() {
+        modal::SetErrorRunner({});
+        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QVERIFY(Opened(RensyuForm));
+        long afterWarmUp = -1;
+        for (int shown = 0; shown < kCount; ++shown) {
+            where_ = QStringLiteral("error box %1").arg(shown + 1);
+            guitest::TypeKey(RensyuForm, Qt::Key_A);
+            QPointer<QMessageBox> box = guitest::OpenErrorBox();
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QApplication::processEvents();  // drawn, its button's picture cached
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            QTRY_VERIFY(box.isNull());
+            // The window system gives the focus back to the window under the box.
+            RensyuForm->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+            guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+            if (shown + 1 == kWarmUp) {
+                afterWarmUp = ResidentKiB();
+            }
+        }
+        where_.clear();
+        compareResident("error boxes", afterWarmUp, ResidentKiB());
     }
 
     void testSheets() {
