@@ -1,7 +1,11 @@
 #include "modal.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -12,7 +16,43 @@ namespace {
 
 ErrorRunner g_errorRunner;
 
+// Watches every window's activation. A window manager may activate a window that a modal window
+// blocks, when it is clicked (openbox does); its keys then go nowhere, as a blocked window takes
+// none, and the keyboard seems dead until the modal window is clicked. The activation is passed
+// on to the modal window, which takes the keys again.
+class ModalKeepsActivation : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* window = static_cast<QWidget*>(watched);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !window->isWindow() || window == modal ||
+            modal->isAncestorOf(window) || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip) {
+            return false;
+        }
+        // After the activation has been handled, so that the window system's answer to it does
+        // not come back in the middle.
+        QTimer::singleShot(0, modal, [modal = QPointer<QWidget>(modal)] {
+            if (modal != nullptr && modal->isVisible()) {
+                modal->raise();
+                modal->activateWindow();
+            }
+        });
+        return false;
+    }
+};
+
 }  // namespace
+
+void KeepActivationOnModalWindows(QApplication& app) {
+    app.installEventFilter(new ModalKeepsActivation(&app));
+}
 
 void ShowModal(QWidget* window) {
     window->setWindowModality(Qt::ApplicationModal);

@@ -5,9 +5,15 @@
 #include <QString>
 #include <functional>
 
+class QApplication;
 class QWidget;
 
 namespace modal {
+
+// Once per program: whenever a window that a modal window (a practice or test window, an error
+// box) blocks is activated, by a click on it or by the window manager, the modal window is raised
+// and activated instead, so that the keyboard always reaches the window that takes input.
+void KeepActivationOnModalWindows(QApplication& app);
 
 // Shows a window application-modally and activates it: every other window of the program ignores
 // input until it is hidden again (closed).

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "accessibility.h"
+#include "modal.h"
 #include "pictures.h"
 
 namespace style {
@@ -159,6 +160,7 @@ void SetupApplication(QApplication& app) {
     // build, which names the installed files by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(FUWARIKO_APP_ID));
     accessibility::Install();
+    modal::KeepActivationOnModalWindows(app);
 }
 
 void SetProgramIcon(QApplication& app) {

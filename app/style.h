@@ -33,7 +33,8 @@ inline constexpr int kRadioIndicator = 18;
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
-// the base font of 12 pixels. The program icon follows with SetProgramIcon().
+// the base font of 12 pixels, the accessibility bridge, and the keyboard kept on modal windows
+// (modal::KeepActivationOnModalWindows). The program icon follows with SetProgramIcon().
 //
 // The style is Fusion with a child's changes: radio indicators as large as their text with a
 // coloured dot for the selected item, and the whole item as its click target; the control with

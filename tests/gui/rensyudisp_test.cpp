@@ -414,6 +414,35 @@ class RensyuFormTest : public QObject {
         QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
     }
 
+    // Regression: a click on the practice window behind the error box let the window manager
+    // activate that blocked window; the keys then went nowhere and Enter no longer closed the box
+    // until the child found it with the mouse.
+    void activatingTheWindowUnderTheErrorBoxGivesTheKeysBackToTheBox() {
+        errors_.reset();
+        openRepeat(0, 17);
+        type(QStringLiteral("a"));
+        QPointer<QMessageBox> box = guitest::OpenErrorBox();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+
+        QApplication::setActiveWindow(RensyuForm);  // as the window manager does on the click
+        QTRY_COMPARE(QApplication::activeWindow(), box.data());
+        QCOMPARE(QApplication::focusWidget(), box->button(QMessageBox::Ok));
+        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(box.isNull());
+    }
+
+    // Regression, as above: the main window activated behind the open practice window took the
+    // keys, and the answer box got none.
+    void activatingTheMainWindowBehindThePracticeGivesTheKeysBack() {
+        openRepeat(0, 17);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+
+        QApplication::setActiveWindow(MainForm);
+        QTRY_COMPARE(QApplication::activeWindow(), RensyuForm);
+        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+    }
+
     // A held key repeats; only its last release is a check ("aa" once, never "a" on the way).
     void autoRepeatedReleaseIsNotACheck() {
         openRepeat(0, 17);
