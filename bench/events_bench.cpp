@@ -1,6 +1,7 @@
 // What each thing a child does costs, measured through the real windows on Qt's offscreen
 // platform: a key release that completes a right answer up to the next problem shown (Level 1, with
-// counting pictures), the test sheet's fill and its scoring, and the opening of each window.
+// counting pictures), the test sheet's fill and its scoring, the opening of each window, and the
+// error box's dismissal.
 //
 // Every sample is one event, timed on its own, including the processing of the updates it posted
 // (repaints into the backing store). Reported per benchmark: median and worst in microseconds, and
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
@@ -186,6 +188,35 @@ void BM_TestSheetScoring(benchmark::State& state) {
     Form3->close();
 }
 
+// The error box dismissed by Enter: the box freed, and with it the pictures the style had cached
+// (those of the windows too), then the practice window under it drawn whole, as the window system
+// asks when the box goes, with its parts drawn afresh.
+void BM_ErrorBoxDismissal(benchmark::State& state) {
+    modal::SetErrorRunner({});  // the real box
+    OpenRepeatRound(0);
+    QPointer<QWidget> box;
+    Measure(
+        state,
+        [&] {
+            RensyuForm->ans1->setText(QString());
+            TypeKey(RensyuForm->ans1, Qt::Key_A, true);
+            TypeKey(RensyuForm->ans1, Qt::Key_A, false);
+            QApplication::processEvents();
+            box = QApplication::activeModalWidget();
+            if (box == RensyuForm) {
+                std::fprintf(stderr, "no error box opened\n");
+                std::exit(1);
+            }
+        },
+        [&] {
+            QTest::keyPress(box, Qt::Key_Return);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            RensyuForm->repaint();
+        });
+    RensyuForm->close();
+    modal::SetErrorRunner([](QWidget*, const QString&) {});
+}
+
 // --- First occurrences ---------------------------------------------------------------------------
 
 // Answers the open practice round right until `answers` have been given, the last key release of
@@ -310,6 +341,7 @@ BENCHMARK(BM_OpenCombinationPractice)
 BENCHMARK(BM_OpenTestSheet)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestSheetFill)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestSheetScoring)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ErrorBoxDismissal)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
