@@ -48,6 +48,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import play  # noqa: E402  (the shared AT-SPI reading helpers)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
+# A program whose main window has just closed leaves the accessibility bus and X before its process
+# ends; the sanitizer build's leak check at exit takes seconds more. Silence that ends in the exit
+# within this long is the program ending, which the next event's look at the process judges.
+EXIT_SECONDS = 30.0
 WARM_UP_EVENTS = 300
 SETTLE_EVENTS = 50
 MEMORY_GROWTH_KIB = 1024
@@ -282,6 +286,14 @@ class Program:
     def application(self):
         return self.screen.application()
 
+    def exits_within(self, seconds):
+        """True when the process ends within `seconds` (an ending program, not a hanging one)."""
+        try:
+            self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return False
+        return True
+
     def sanitizer_report(self):
         try:
             with open(self.stderr_path, errors="replace") as err:
@@ -416,19 +428,23 @@ class Monkey:
         windows = self.windows()
         for window, title in windows:
             if title == MAIN_TITLE and not self.xs.ping(window, ANSWER_SECONDS):
-                if self.program.process.poll() is None:
+                if not self.program.exits_within(EXIT_SECONDS):
                     raise Failure(f"no answer over X to a ping within {ANSWER_SECONDS:.0f} s")
+                return
         app = self.program.application()
         if app is None:
-            raise Failure("the program is not on the accessibility bus")
+            if not self.program.exits_within(EXIT_SECONDS):
+                raise Failure("the program is not on the accessibility bus")
+            return
         started = time.monotonic()
         try:
             count = app.childCount
             for index in range(count):
                 app.getChildAtIndex(index).name
         except Exception as error:
-            if self.program.process.poll() is None:
+            if not self.program.exits_within(EXIT_SECONDS):
                 raise Failure(f"no answer over the accessibility bus: {error}")
+            return
         if time.monotonic() - started > ANSWER_SECONDS:
             raise Failure(f"the accessibility bus took {time.monotonic() - started:.1f} s")
 
