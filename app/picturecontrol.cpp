@@ -2,10 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 #include <map>
-#include <memory>
 #include <tuple>
 
 #include "pictures.h"
@@ -113,33 +110,4 @@ void PictureControl::paintEvent(QPaintEvent*) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, *pixmap);
     }
-}
-
-namespace {
-
-using PendingControls = std::shared_ptr<QList<QPointer<PictureControl>>>;
-
-// Prepares the first control still alive and queues the rest behind whatever has arrived
-// meanwhile.
-void PrepareNext(const PendingControls& pending) {
-    while (!pending->isEmpty()) {
-        const QPointer<PictureControl> control = pending->takeFirst();
-        if (control) {
-            control->prepare();
-            break;
-        }
-    }
-    if (!pending->isEmpty()) {
-        QTimer::singleShot(0, [pending] { PrepareNext(pending); });
-    }
-}
-
-}  // namespace
-
-void PrepareWhenIdle(const QList<PictureControl*>& controls) {
-    auto pending = std::make_shared<QList<QPointer<PictureControl>>>();
-    for (PictureControl* control : controls) {
-        pending->append(control);
-    }
-    QTimer::singleShot(0, [pending] { PrepareNext(pending); });
 }

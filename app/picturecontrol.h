@@ -7,7 +7,7 @@
 // Cost: a picture given as a source is not decoded, keyed or scaled until the control is first
 // painted, picture() is asked for or prepare() is called, so hidden windows cost nothing at start.
 // The keyed picture and each scaled size are made once per source picture and shared by every
-// control showing it. PrepareWhenIdle() does that work ahead, in small steps at idle moments, so
+// control showing it. prepare() does that work ahead (the program calls it at idle moments), so
 // that the event that first shows a picture does not pay for it.
 #pragma once
 
@@ -47,8 +47,3 @@ class PictureControl : public QWidget {
 
 // The picture with every pixel of its bottom-left pixel's colour made transparent.
 QImage KeyOutBottomLeft(const QImage& picture);
-
-// Prepares the controls' pictures (see PictureControl::prepare) one control per pass of the event
-// loop, once it has nothing else to do, so that no input waits for more than one picture's work.
-// Controls deleted in the meantime are skipped.
-void PrepareWhenIdle(const QList<PictureControl*>& controls);

@@ -99,25 +99,20 @@ void RunWhenIdle(QObject* context, Steps steps) {
     });
 }
 
-void PreparePictures() {
-    QList<PictureControl*> controls;
-    if (RensyuForm != nullptr) {
-        // The ten award pictures, and one counting picture: all ten slots share its scaling.
-        for (int i = 0; i < TRensyuForm::kAwards; ++i) {
-            controls.append(RensyuForm->Image[static_cast<std::size_t>(i)]);
-        }
-        controls.append(RensyuForm->Image[TRensyuForm::kAwards]);
+// A step for each picture the hidden windows show later, decoded and scaled on its own: the ten
+// award pictures, the first counting picture (every counting slot shares its scaling) and the
+// sheet's first correct mark (every row shares it). The windows exist by the time these run.
+void AddPictureSteps(Steps& steps) {
+    for (int i = 0; i <= TRensyuForm::kAwards; ++i) {
+        steps.emplace_back([i] { RensyuForm->Image[static_cast<std::size_t>(i)]->prepare(); });
     }
-    if (Form3 != nullptr) {
-        controls.append(Form3->Image[0]);  // the one correct mark, shared by all rows
-    }
-    PrepareWhenIdle(controls);
+    steps.emplace_back([] { Form3->Image[0]->prepare(); });
 }
 
 // The idle preparation after the main window's first paint: the program icon, then each missing
-// window created, then each drawn once unseen, then the pictures. A start action that comes in
-// between creates what it needs itself (CreateHiddenWindows), and the steps then find the windows
-// made. The steps go with the main window.
+// window created, then each drawn once unseen, then the pictures one at a time. A start action that
+// comes in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
+// windows made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
     steps.emplace_back([] { style::SetProgramIcon(*qApp); });
@@ -125,7 +120,7 @@ void PrepareWindowsAndPictures() {
     steps.emplace_back(CreateForm3);
     steps.emplace_back([] { PrepareWindow(RensyuForm); });
     steps.emplace_back([] { PrepareWindow(Form3); });
-    steps.emplace_back(PreparePictures);
+    AddPictureSteps(steps);
     RunWhenIdle(MainForm, std::move(steps));
 }
 
