@@ -172,6 +172,21 @@ QStringList KeyboardFaults(QWidget* window) {
 
 #define VERIFY_KEYBOARD_REACHABLE(window) VERIFY_NO_FAULTS(KeyboardFaults(window))
 
+// Plays a repeat round at the second level from the main window to its end within its first
+// second (the first place, all ten awards); false when the window or the completion never came.
+bool PlayRoundToItsEnd() {
+    MainForm->rgNani->setItemIndex(1);
+    QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+    if (!QTest::qWaitForWindowActive(RensyuForm)) {
+        return false;
+    }
+    for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
+        RensyuForm->ElapsedSeconds = 0;
+        guitest::AnswerRight(RensyuForm);
+    }
+    return QTest::qWaitFor([] { return RensyuForm->Panel1->isHidden(); });
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -259,14 +274,7 @@ class AccessibilityTest : public QObject {
     // on the sheet goes on to an1. Also catches rows whose result a reader cannot learn.
     void resultsTakeTheFocusWhileAReaderListens() {
         accessibility::SetListeningForTests(true);
-        MainForm->rgNani->setItemIndex(1);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
-            RensyuForm->ElapsedSeconds = 0;
-            guitest::AnswerRight(RensyuForm);
-        }
-        QTRY_VERIFY(RensyuForm->Panel1->isHidden());
+        QVERIFY(PlayRoundToItsEnd());
         QVERIFY(RensyuForm->lbComplate->hasFocus());
         QCOMPARE(RensyuForm->lbComplate->focusPolicy(), Qt::NoFocus);
         RensyuForm->close();
@@ -349,14 +357,7 @@ class AccessibilityTest : public QObject {
     // Catches award pictures named by number or in the wrong order: each is named by the animal
     // its child dresses up as, award 1 to 10.
     void awardsAreNamedByTheirAnimal() {
-        MainForm->rgNani->setItemIndex(1);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
-            RensyuForm->ElapsedSeconds = 0;
-            guitest::AnswerRight(RensyuForm);
-        }
-        QTRY_VERIFY(RensyuForm->Panel1->isHidden());
+        QVERIFY(PlayRoundToItsEnd());
 
         VERIFY_ALL_NAMED(RensyuForm);
         QCOMPARE(
