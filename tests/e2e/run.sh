@@ -88,7 +88,11 @@ for n in $(seq "${FUWARIKO_E2E_FIRST_DISPLAY:-60}" "${FUWARIKO_E2E_LAST_DISPLAY:
     xvfb_pid=$!
     for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
         if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-            display=":$n"
+            # The server that answered must be ours: a run that took the number a moment earlier
+            # answers too, and two sessions on one server found a window manager already there.
+            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+                display=":$n"
+            fi
             break
         fi
         kill -0 "$xvfb_pid" 2>/dev/null || break
