@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets the project up, builds it, and then starts the program (./dev.sh run) or runs every test
 # (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
 # Sanitizer and LeakSanitizer (in build-sanitize) and runs every test on it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the program's own widgets present themselves to screen readers and other assistive tools
 // (over AT-SPI on Linux), and how a window tells a screen reader what a child who cannot see the
 // screen needs to hear:

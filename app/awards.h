@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the practice window shows a rank: for each row of the rank table (drill/ranks.h), in the
 // same order, the title text of the row's place, the award picture the row adds (its embedded
 // file and the animal whose costume the child wears in it, which is what a screen reader calls

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: three exercises side by side, each with its choice and its start button, and a
 // close button that ends the program. Its start actions write the program-wide choices (Level,
 // RensyuIndex) it is given and show the practice or the test window modally, returning at once;

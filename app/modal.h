@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Modal showing and the error box, both without a nested event loop: each call returns at once and
 // the event loop of the program goes on delivering events to the window or box it showed.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A panel used as a push button: a sky-blue face with a raised inner bevel 2 pixels wide inside a
 // flat outer spacing, its caption centred in a 16-pixel font. While any mouse button is held down
 // on it the inner bevel is drawn lowered; a left press and release inside it is a click. It takes

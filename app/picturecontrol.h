@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture control: draws its picture stretched to its whole box, without keeping the aspect
 // ratio, and transparently: every pixel of the colour of the picture's bottom-left pixel is left
 // undrawn. The picture is scaled smoothly. On a screen with more than one device pixel to the

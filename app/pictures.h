@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures embedded in the program. Each is decoded on first use and kept for the rest of the
 // run, so that opening a window or drawing a problem never decodes again.
 #pragma once

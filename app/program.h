@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start and end: the three windows are created in the order main window, practice
 // window, test sheet window; the last two stay hidden until opened. All three live until exit.
 // At start only the main window is made before it shows; the practice and test sheet windows

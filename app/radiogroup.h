@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A radio group without a caption of its own: a framed box of radio buttons laid out in one or more
 // columns, items filling the left column first. One item is always selected.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The practice window, in which both practices run: one problem at a time in the problem panel,
 // each answer taken at the key release that completes it, ten right answers to a round, then the
 // rank text and its award pictures.

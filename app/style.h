@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The look shared by the three windows: the font, the colours, the widget style, and the
 // application title that names the program's error boxes.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The test sheet window: twenty sums on a white sheet in two columns of ten, an answer box after
 // each "=", a scoring button and the red score with its double underline in the margin.
 //

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every picture the program embeds from the SVG sources in src/.
 # Needs only rsvg-convert (librsvg2-bin) and ImageMagick's convert.
 # The output carries no time stamps or other metadata, so running this

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What each thing a child does costs, measured through the real windows on Qt's offscreen
 // platform: a key release that completes a right answer up to the next problem shown (Level 1, with
 // counting pictures), the test sheet's fill and its scoring, the opening of each window, and the

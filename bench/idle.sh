@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost with the practice window open and its one-second timer running: the program's CPU use
 # and its wake-ups per second (context switches of all its threads) over a measured interval.
 #   bench/idle.sh [seconds] [program]     defaults: 60, build/app/fuwariko

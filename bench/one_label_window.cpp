@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second yardstick for start-up: a Qt Widgets program that shows one window of the main window's
 // size holding one label, the program's title in a 48-pixel Japanese Gothic, so that loading a
 // Japanese font and laying out Japanese text count as they do in the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up benchmark on X11: for each program, from exec to its window mapped by the X server, and
 // from exec to its first complete frame, with the resident memory at both moments; the programs
 // run in turn.

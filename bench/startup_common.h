@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the start-up benchmarks share: a sample per run, the resident memory of a process, and the
 // report of programs run in turn (medians, worst cases and the first program's medians over each
 // other's).

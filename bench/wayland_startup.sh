@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up on Wayland: a headless sway of its own (no screen, no input devices, software rendering,
 # as the Wayland real-window test runs it), then wayland_startup_bench in it, comparing the program
 # with the one-label window on the same compositor.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up benchmark on Wayland: from exec to the program's first toplevel mapped by sway (sway's
 // "window" event with the change "new", sent when the toplevel's first frame is shown), and the
 // resident memory at that moment, for two programs run alternately.

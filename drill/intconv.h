@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How an answer text becomes a number.
 //
 // Accepted: any number of leading blanks (ASCII space), one optional '+' or '-', then either

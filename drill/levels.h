@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Levels, combination targets and the number draws built on the random source.
 //
 // The level table below is the one place that says what a level is: the Level of each item of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of a practice round: ten right answers, one problem at a time.
 //
 // A repeat round asks first + second = ?, with both numbers drawn at the current level.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rank table: what a practice round earns by the seconds it took. It holds the rule only: the
 // thresholds and the place and award picture each one gives. How a rank is shown (its title text,
 // its picture, the animal, the place on the window) is the practice window's, in app/awards.h, one

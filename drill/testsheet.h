@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The test sheet: twenty sums at one level, answered in any order, scored out of 100.
 //
 // Contract:

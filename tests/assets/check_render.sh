@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every embedded picture afresh from its SVG source (assets/render.sh, in a copy of the
 # folder) and compares the result byte for byte with the PNG files in assets/: a picture edited
 # without its source, or a source changed without rendering it again, fails here. Also checks that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The conversion against the grammar's reference reading (the fuzz harness's oracle) over a fixed
 // stream of texts built from the characters that matter, so every build checks what the fuzzer
 // checks at length.

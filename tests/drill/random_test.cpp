@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The random source against values worked out by hand from
 //   seed <- seed * 134775813 + 1 (mod 2^32),  result = floor(seed * n / 2^32).
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A monkey: a seeded stream of what a child's hands do, played into the real program in a real X
 server (run.sh sets up Xvfb, openbox, D-Bus and the AT-SPI bus first).
 

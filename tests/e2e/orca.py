@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Plays the program with the Orca screen reader listening, as a child who cannot see the screen
 does, and checks what Orca decides to speak at each step against what the child must hear.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Plays the program as a child does, in a real X server: reads the windows through AT-SPI (what a
 screen reader reads) and presses keys and the mouse through xdotool (what the X server delivers).
 The play itself takes its keys and clicks from an input object, so that play_wayland.py runs the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The play of play.py on a Wayland compositor (sway): the program runs as a native Wayland client,
 keys come through the virtual-keyboard protocol (wtype), screenshots through grim, and the windows
 are read through AT-SPI as on X11.

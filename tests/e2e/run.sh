@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real-window test: the built program in an X server of its own (Xvfb) with a window manager
 # (openbox), a private D-Bus session and the AT-SPI accessibility bus, played by a player script
 # (play.py unless named), which reads the screen through AT-SPI and types and clicks through

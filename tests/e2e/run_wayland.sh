@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real-window test on Wayland: the built program as a native Wayland client of its own headless
 # sway (no screen, no input devices, software rendering), with a private D-Bus session and the
 # AT-SPI accessibility bus, played by play_wayland.py: the same play as on X11, keys through the

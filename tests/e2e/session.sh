@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the real-window tests (sourced): polling with a deadline and the AT-SPI bus of a private
 # D-Bus session.
 

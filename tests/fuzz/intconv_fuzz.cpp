@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer harness: the integer conversion must agree with the grammar's reference reading on
 // every input, in both its forms, and never crash.
 #include <cstddef>

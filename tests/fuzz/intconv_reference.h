@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An independent reading of the answer grammar, used to check the integer conversion:
 //
 //   text    := blank* sign? number

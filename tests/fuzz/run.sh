@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the integer conversion against the grammar's reference reading for a fixed time.
 #   tests/fuzz/run.sh [seconds]      (default 60; needs clang-14 and libclang-rt-14-dev)
 # The committed seed corpus is copied, so new inputs found by a run stay in the build folder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader meets in the three windows, read through Qt's accessibility interfaces, the
 // same ones that Qt hands to AT-SPI on Linux desktops. Each window is walked from its top-level
 // interface down, as an assistive tool walks it, in the states a child sees: the main window, a

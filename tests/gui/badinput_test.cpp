@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Everything a child can put into an answer box, delivered the way it really arrives: keys through
 // the window system (held keys as auto-repeated presses and releases), text committed by an input
 // method, the clipboard, and text set from outside. One table of cases, each played in the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared set-up and helpers of the window tests: the program's look, a fresh set of its three
 // windows for every test function, typing as a keyboard does, and a recorder for the error box.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's start and end, as main() runs it.
 #include <QLineEdit>
 #include <QPushButton>

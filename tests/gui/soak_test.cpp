@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long session through the real windows: a thousand practice rounds and a thousand test sheets,
 // each opened from the main window, answered key by key, finished and closed as a child does.
 // Catches memory that grows with every round or sheet (answer boxes whose undo history keeps every

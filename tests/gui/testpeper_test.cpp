@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The test sheet window, opened through the main window's test start button as a child does.
 //
 // The random source reads a fixed clock, so the rows are known in advance. Worked out by hand from

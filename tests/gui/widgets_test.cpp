@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shared widgets and look: the panel button, the picture control and its pictures, the sunken
 // frame, the radio group, the error box.
 #include <QAccessible>

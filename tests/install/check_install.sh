@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree as a distribution would (prefix /usr into a staging folder), checks the
 # desktop entry and the software-centre entry with the freedesktop validators, then builds the
 # Debian package and checks what it holds and declares.
