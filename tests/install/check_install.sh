@@ -24,7 +24,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file cpack; do
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps dpkg-query file cpack \
+    lintian; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is not installed (./dev.sh test installs it)" >&2
         exit 1
@@ -49,6 +50,10 @@ expected_files=(
     "usr/share/icons/hicolor/32x32/apps/$app_id.png"
     "usr/share/icons/hicolor/48x48/apps/$app_id.png"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    usr/share/man/man1/fuwariko.1.gz
+    usr/share/doc/fuwariko/copyright
+    usr/share/doc/fuwariko/changelog.Debian.gz
+    usr/share/lintian/overrides/fuwariko
 )
 
 # --- the installed tree ---
@@ -121,12 +126,24 @@ dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
 [ "$(field Recommends)" = "qt6-wayland, fcitx5-frontend-qt6 | ibus" ] ||
     fail "Recommends is '$(field Recommends)'"
 # Without the shared-library scan the package would install without Qt and fail to start; without
-# a Japanese Gothic it would show boxes for every text.
+# a Japanese Gothic it would show boxes for every text. Each library the program is linked with
+# must be depended on by the name of the package that holds it on this system (Debian 13 calls
+# Qt Core's libqt6core6t64, Debian 12 libqt6core6).
 depends=$(field Depends)
 [[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||
     fail "Depends lacks the Japanese Gothic font: '$depends'"
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
-    [[ ", $depends," =~ ,\ "$library"[\ ,] ]] || fail "Depends lacks $library: '$depends'"
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libc.so.6 libstdc++.so.6; do
+    path=$(ldd "$stage/usr/bin/fuwariko" | awk -v lib="$library" '$1 == lib { print $3 }')
+    owner=
+    for candidate in "$path" "$(realpath "$path" 2>/dev/null)" "${path#/usr}" "/usr${path}"; do
+        [ -n "$path" ] && [ -z "$owner" ] || break
+        owner=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)
+    done
+    if [ -z "$owner" ]; then
+        fail "no installed package holds $library, which the program is linked with"
+    elif ! [[ ", $depends," =~ ,\ "$owner"[\ ,] ]]; then
+        fail "Depends lacks $owner (for $library): '$depends'"
+    fi
 done
 
 # The software centre's release must follow the package version.
@@ -150,6 +167,15 @@ for path in "${expected_files[@]:1}"; do
 done
 file -b "$work/unpacked/usr/bin/fuwariko" | grep -q ', stripped' ||
     fail "the packaged program is not stripped"
+
+# Debian's own package checker: no error and no warning (the one overridden tag is explained in
+# the override file itself).
+echo "== lintian $(basename "$deb")"
+lintian_status=0
+lintian_output=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) ||
+    lintian_status=$?
+grep -v 'running with root privileges' <<<"$lintian_output" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
