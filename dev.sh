@@ -34,7 +34,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake --preset default
+# FUWARIKO_WERROR=1 (as the continuous integration sets it) makes every compiler warning an error.
+werror=()
+[ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
+
+cmake --preset default "${werror[@]}"
 cmake --build --preset default -j "$(nproc)"
 
 case "${1:-run}" in
@@ -45,7 +49,7 @@ case "${1:-run}" in
         ctest --preset default -j "$(nproc)"
         ;;
     sanitize)
-        cmake --preset sanitize
+        cmake --preset sanitize "${werror[@]}"
         cmake --build --preset sanitize -j "$(nproc)"
         ctest --preset sanitize -j "$(nproc)"
         ;;

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Fuwariko developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders every embedded picture afresh from its SVG source (assets/render.sh, in a copy of the
-# folder) and compares the result byte for byte with the PNG files in assets/: a picture edited
-# without its source, or a source changed without rendering it again, fails here. Also checks that
-# every picture the program embeds is one the script makes.
+# folder) and compares the result with the PNG files in assets/ by what they show (same_picture.py:
+# the anti-aliasing of another rasteriser's version passes, a changed drawing does not): a picture
+# edited without its source, or a source changed without rendering it again, fails here. Also
+# checks that every picture the program embeds is one the script makes.
 #
 # usage: check_render.sh <source-dir>
 set -uo pipefail
@@ -14,7 +15,8 @@ if [ $# -ne 1 ] || [ ! -x "$1/assets/render.sh" ]; then
     exit 2
 fi
 source_dir=$(cd "$1" && pwd)
-for tool in rsvg-convert convert; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in rsvg-convert convert identify python3; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is not installed (./dev.sh test installs it)" >&2
         exit 1
@@ -38,8 +40,12 @@ for made in "$work"/assets/*.png; do
         echo "FAIL: render.sh makes $name, which assets/ does not hold" >&2
         failures=$((failures + 1))
     elif ! cmp -s "$made" "$source_dir/assets/$name"; then
-        echo "FAIL: assets/$name differs from its rendering from assets/src" >&2
-        failures=$((failures + 1))
+        if why=$(python3 "$here/same_picture.py" "$source_dir/assets/$name" "$made"); then
+            echo "assets/$name: the same picture as its rendering, not the same bytes"
+        else
+            echo "FAIL: assets/$name differs from its rendering from assets/src: $why" >&2
+            failures=$((failures + 1))
+        fi
     fi
 done
 for kept in "$source_dir"/assets/*.png; do

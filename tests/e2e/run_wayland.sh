@@ -12,7 +12,7 @@
 # method fcitx5 in the session and gives it to the program; FUWARIKO_E2E_SHOTS, when set, names a
 # folder (writable by the session's account) that receives a screenshot of every window as it opens.
 # sway refuses to run as root: run as root (as CI does), the session runs as the account nobody,
-# which must be able to read PROGRAM and this folder.
+# on copies of PROGRAM and of this folder's scripts.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -125,14 +125,19 @@ trap 'rm -rf "$work"' EXIT
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all --)
-    chown nobody:nogroup "$work"
+    # The session's account gets its own copies of the program and the play, wherever the clone
+    # lives (a root home folder is closed to it).
+    mkdir "$work/e2e"
+    cp "$program" "$work/fuwariko"
+    cp "$here"/*.sh "$here"/*.py "$work/e2e/"
+    program=$work/fuwariko
+    here=$work/e2e
+    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+        export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[1]}"/$work/lsan.supp}
+    fi
+    chown -R nobody:nogroup "$work"
     chmod 755 "$work"  # the session's own files; the runtime folder inside stays private
-    for path in "$program" "$here/play_wayland.py"; do
-        "${as_user[@]}" test -r "$path" || {
-            echo "the account nobody cannot read $path" >&2
-            exit 1
-        }
-    done
 fi
 
 # Nothing of the desktop's own session reaches in: no display, bus, input method or settings.
@@ -142,7 +147,8 @@ status=0
 "${as_user[@]}" env HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
     bash -c 'mkdir -m 700 "$XDG_RUNTIME_DIR" && exec "$@"' run-session \
-    timeout --kill-after=5 150 dbus-run-session -- "$0" --in-session "$program" "$work" ||
+    timeout --kill-after=5 150 dbus-run-session -- "$here/$(basename "$0")" --in-session \
+    "$program" "$work" ||
     status=$?
 if [ -f "$work/e2e-failure.png" ]; then
     cp "$work/e2e-failure.png" "$outdir/e2e-wayland-failure.png"

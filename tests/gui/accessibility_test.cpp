@@ -206,7 +206,7 @@ class AccessibilityTest : public QObject {
         guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
-        QApplication::setActiveWindow(MainForm);
+        guitest::Activate(MainForm);
     }
 
     void cleanup() { accessibility::SetListeningForTests(false); }

@@ -475,7 +475,7 @@ class BadInputTest : public QObject {
         guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
-        QApplication::setActiveWindow(MainForm);
+        guitest::Activate(MainForm);
         g_recorder.reset();  // before the next one takes over the error box
         g_recorder = std::make_unique<guitest::ErrorRecorder>();
     }

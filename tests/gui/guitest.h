@@ -25,6 +25,13 @@ inline void SetUpApplication() {
     style::SetProgramIcon(*qApp);
 }
 
+// The window system makes `window` the active one, as a window manager does when it is clicked or
+// brought to the front.
+inline void Activate(QWidget* window) {
+    window->activateWindow();
+    QCoreApplication::processEvents();
+}
+
 // The program as it starts: the three windows made afresh with fresh choices (Level 0), so that no
 // test function sees what an earlier one left; the main window shown and active.
 inline void FreshProgram() {
@@ -32,7 +39,7 @@ inline void FreshProgram() {
     program::CreateWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    QApplication::setActiveWindow(MainForm);
+    Activate(MainForm);
 }
 
 // The control of `window` named `name`; fails the test when there is none of that type.

@@ -428,7 +428,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowActive(box));
 
-        QApplication::setActiveWindow(RensyuForm);  // as the window manager does on the click
+        guitest::Activate(RensyuForm);  // as the window manager does on the click
         QTRY_COMPARE(QApplication::activeWindow(), box.data());
         QCOMPARE(QApplication::focusWidget(), box->button(QMessageBox::Ok));
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
@@ -441,7 +441,7 @@ class RensyuFormTest : public QObject {
         openRepeat(0, 17);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 
-        QApplication::setActiveWindow(MainForm);
+        guitest::Activate(MainForm);
         QTRY_COMPARE(QApplication::activeWindow(), RensyuForm);
         QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
     }

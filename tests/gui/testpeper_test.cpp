@@ -88,7 +88,7 @@ class TestSheetWindowTest : public QObject {
     void init() {
         guitest::FreshProgram();
         Form3->close();
-        QApplication::setActiveWindow(MainForm);
+        guitest::Activate(MainForm);
         openTest(1, kClock1036);
     }
 
