@@ -179,12 +179,20 @@ class Steps:
         return "\n".join(rows)
 
 
+# The words a screen reader adds after a control's own text to say what kind of control it is;
+# they vary between Orca's versions ("push button" in 43, "button" in 48; 48 says no "label").
+ROLE_WORDS = ("push button", "button", "text", "label")
+
+
 def says(utterance, text):
-    """Whether the utterance is the text: the whole of it, give or take Orca's closing full stop
-    and the blanks (ideographic ones too) around it."""
+    """Whether the utterance is the program's text: the whole of it, give or take a role word that
+    Orca adds after it, Orca's closing full stop and the blanks (ideographic ones too) around it."""
     def plain(t):
         return t.strip().removesuffix(".").strip()
-    return plain(utterance) == plain(text)
+    said = plain(utterance)
+    if said == plain(text):
+        return True
+    return any(said == plain(text) + " " + role for role in ROLE_WORDS)
 
 
 def is_key_echo(utterance):
@@ -219,14 +227,14 @@ def play_practice(screen, steps, window, open_keys, kind):
     panel = wait_for("the problem panel", lambda: play.find(practice, pyatspi.ROLE_PANEL, "もんだい"))
     wait_for("the answer box to have the focus", lambda: focused_text(screen, practice))
     numbers = shown_numbers(panel, count)
-    steps.expect(name(numbers) + " text")
+    steps.expect(name(numbers))
 
     if kind == "repeat":
         # A non-number answer: the error box is read out; Enter closes it, the box is emptied.
         steps.step(f"{kind}: non-number answer 'a'", lambda: press("a"),
                    "'a' は整数ではありません.")
         steps.step(f"{kind}: error box closed with Enter", lambda: press("Return"),
-                   name(numbers) + " text")
+                   name(numbers))
         steps.step(f"{kind}: the 'a' erased", lambda: press("BackSpace"))
 
     bar = play.find(practice, pyatspi.ROLE_PROGRESS_BAR, "すすみぐあい")
@@ -240,13 +248,13 @@ def play_practice(screen, steps, window, open_keys, kind):
                          lambda: bar.queryValue().currentValue >= answered)
             steps.step(f"{kind}: right answer {answered} ({typed})", type_and_read)
             numbers = shown_numbers(panel, count)
-            steps.expect(name(numbers) + " text")
+            steps.expect(name(numbers))
         else:
             steps.step(f"{kind}: tenth answer ({typed})", lambda: play.type_text(USER, typed))
             title = wait_for("the rank text", lambda: (
                 lambda t: t if not play.showing(panel) else None)(
                     play.name(practice.getChildAtIndex(0))))
-            steps.expect(title + " label")
+            steps.expect(title)
     return practice
 
 
@@ -286,7 +294,7 @@ def play_sheet(screen, steps, main):
     sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
     panel = wait_for("the sheet", lambda: play.find(sheet, pyatspi.ROLE_PANEL, "テストの もんだい"))
     rows = play.sheet_rows(panel)
-    row_name = lambda n: f"{n}ばん　{rows[n - 1][0]} たす {rows[n - 1][1]} は text"
+    row_name = lambda n: f"{n}ばん　{rows[n - 1][0]} たす {rows[n - 1][1]} は"
     steps.expect(row_name(1))
 
     answers = [a + b for a, b, _ in rows[:3]] + [rows[3][0] + rows[3][1] + 1]
@@ -300,13 +308,13 @@ def play_sheet(screen, steps, main):
     steps.step("test: flat review to さいてん", lambda: flat_review_to(steps, "さいてん"),
                "さいてん")
     steps.step("test: flat review click on さいてん", lambda: press("KP_Divide"),
-               "てんすう 15てん label")
+               "てんすう 15てん")
     box5 = rows[4][2]
     if box5.queryText().getText(0, -1) != "":
         raise Failure("the flat review keys typed into the answer box that had the focus")
     for row, result in enumerate(["せいかい", "せいかい", "せいかい", "まちがい"], start=1):
         steps.step(f"test: Tab to row {row}", lambda: press("Tab"), row_name(row), result)
-    close_by_click(screen, steps, sheet, "test: 閉じる clicked", ["スタート(S) push button"])
+    close_by_click(screen, steps, sheet, "test: 閉じる clicked", ["スタート(S)"])
 
 
 def main():
@@ -338,13 +346,13 @@ def main():
             program = subprocess.Popen([program_path], env=env)
             screen = play.Screen(program.pid)
 
-        steps.step("program starts", start, "ふわりこ計算練習", "スタート(S) push button",
+        steps.step("program starts", start, "ふわりこ計算練習", "スタート(S)",
                    "くりかえし練習をはじめます", seconds=30)
         main_window = wait_for("the main window", lambda: screen.window("ふわりこ計算練習"))
 
         practice = play_practice(screen, steps, main_window, ["Return"], "repeat")
         close_by_click(screen, steps, practice, "repeat: 閉じる clicked",
-                       ["スタート(S) push button"])
+                       ["スタート(S)"])
         # StartButton, rgNani, BitBtn1, rgRensyu, BitBtn2.
         practice = play_practice(screen, steps, main_window, ["Tab"] * 4 + ["Return"],
                                  "combination")

@@ -63,12 +63,26 @@ metainfo="$stage/usr/share/metainfo/$app_id.metainfo.xml"
 echo "== desktop-file-validate $app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate reports errors"
 
-echo "== appstreamcli validate --no-net --strict $app_id.metainfo.xml"
-appstreamcli validate --no-net --strict --no-color "$metainfo" || fail "appstreamcli validate"
+# The entry names its developer with AppStream 1.0's <developer> tag, which replaced
+# <developer_name>. AppStream before 1.0 (Debian 12's 0.16) does not know the tag and reports it
+# as unknown: there, that one report is taken as a hint, and any other unknown tag still fails.
+appstream_version=$(appstreamcli --version | grep -o '[0-9][0-9.]*' | head -n 1)
+validate=(appstreamcli validate --no-net --strict --no-color)
+if dpkg --compare-versions "$appstream_version" lt 1.0; then
+    validate+=(--pedantic --override=unknown-tag=pedantic)
+fi
+echo "== ${validate[*]} $app_id.metainfo.xml (AppStream $appstream_version)"
+validation=$("${validate[@]}" "$metainfo" 2>&1) || fail "appstreamcli validate"
+echo "$validation"
+unknown=$(grep -o 'unknown-tag [a-z_]*' <<<"$validation" | grep -v '^unknown-tag developer$' || true)
+[ -z "$unknown" ] || fail "the metainfo holds a tag that AppStream does not know: $unknown"
 
 # The tree check also matches the metainfo against the desktop entry and the icons beside it.
 echo "== appstreamcli validate-tree --no-net"
-appstreamcli validate-tree --no-net --no-color "$stage" || fail "appstreamcli validate-tree"
+tree_validate=(appstreamcli validate-tree --no-net --no-color)
+! dpkg --compare-versions "$appstream_version" lt 1.0 ||
+    tree_validate+=(--override=unknown-tag=pedantic)
+"${tree_validate[@]}" "$stage" || fail "appstreamcli validate-tree"
 
 # Exact file kinds: a wrongly sized or renamed picture would still pass the validators.
 check_kind() { # path pattern
