@@ -5,6 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QLabel>
 
 #include "panelbutton.h"
@@ -55,7 +59,25 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 bool g_listeningForTests = false;
 
+// The one place that knows what the Qt in use offers: asks a screen reader to speak the words
+// as they are, and says whether it could.
+bool Announce(QWidget* source, const QString& words) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(source, words);
+    QAccessible::updateAccessibility(&announcement);
+    return true;
+#else
+    Q_UNUSED(source);
+    Q_UNUSED(words);
+    return false;
+#endif
+}
+
 }  // namespace
+
+bool Announces() {
+    return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+}
 
 bool Listening() {
     return g_listeningForTests || QAccessible::isActive();
@@ -79,6 +101,9 @@ void AnnounceFocused(QWidget* control) {
     if (control == nullptr || !control->hasFocus() || !Listening()) {
         return;
     }
+    if (Announce(control, control->accessibleName())) {
+        return;
+    }
     // The old interface goes with its id; the next query makes a new one with a new id.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
@@ -87,8 +112,12 @@ void AnnounceFocused(QWidget* control) {
     QAccessible::updateAccessibility(&focus);
 }
 
-void FocusForReading(QLabel* label) {
-    if (label != nullptr && Listening()) {
+void ReadOut(QLabel* label) {
+    if (label == nullptr || !Listening()) {
+        return;
+    }
+    const QString name = label->accessibleName();
+    if (!Announce(label, name.isEmpty() ? label->text() : name)) {
         label->setFocus(Qt::OtherFocusReason);
     }
 }

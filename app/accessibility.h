@@ -35,17 +35,25 @@ bool Listening();
 // For tests on platforms without an accessibility bridge: true makes Listening() true.
 void SetListeningForTests(bool listening);
 
-// The focused control now asks something else (an answer box renamed for a new problem). A
-// screen reader speaks a control when the focus reaches it, not when its name changes, so the
-// control is given a fresh accessible interface, which assistive tools meet as a new object, and
-// the focus is announced on it. Does nothing unless the control has the keyboard focus and a tool
-// listens; nothing changes on screen.
+// A screen reader is told what a child who cannot see the screen must hear at once; each call
+// does nothing unless a tool listens, and nothing changes on screen. With Qt 6.8 or newer the
+// words are announced as they are (an announcement event), and the keyboard focus stays where it
+// is; with an older Qt, which cannot announce, a reader speaks what takes the focus, so the focus
+// is given to the control that shows the words, as described at each call.
+
+// The focused control now asks something else (an answer box renamed for a new problem): its
+// new accessible name is told. Without announcements the control is given a fresh accessible
+// interface, which assistive tools meet as a new object, and the focus is announced on it. Does
+// nothing unless the control has the keyboard focus.
 void AnnounceFocused(QWidget* control);
 
-// While a tool listens, moves the keyboard focus to a label, so that a screen reader speaks its
-// name (a result: the rank text, the score). The label keeps its focus policy: Tab and clicks never
-// stop on it, and a label draws no focus frame, so no one sees the move. The next Tab leaves it for
-// the window's focus chain as usual.
-void FocusForReading(QLabel* label);
+// A result has just been shown in a label (the rank text, the score): its accessible name (its
+// text when it has none) is told. Without announcements the keyboard focus moves to the label;
+// the label keeps its focus policy: Tab and clicks never stop on it, and a label draws no focus
+// frame, so no one sees the move. The next Tab leaves it for the window's focus chain as usual.
+void ReadOut(QLabel* label);
+
+// Whether this build tells a reader through announcements (Qt 6.8 or newer), for the tests.
+bool Announces();
 
 }  // namespace accessibility

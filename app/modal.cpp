@@ -71,10 +71,11 @@ void ShowError(QWidget* parent, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
                                 QMessageBox::Ok, parent);
     style::SetupErrorBox(box);
-    // Screen readers read an alert's text from its labels, but some only labels of three words or
-    // more, and a Japanese sentence has no blanks between its words: the text is also the box's
-    // description, which they read first, or in place of the labels.
-    box->setAccessibleDescription(text);
+    // The box's title is the program's, but what a screen reader must say of it is its text: the
+    // text is its accessible name. Readers then leave out the label that shows the same text, so
+    // it is heard once; some readers would not read that label anyway (only labels of three
+    // blank-separated words or more, and a Japanese sentence has no blanks between its words).
+    box->setAccessibleName(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // The style keeps the pictures of the parts it draws in the program-wide pixmap cache, keyed
     // by each widget's own palette: the box's button lands there under a key that no later box

@@ -319,8 +319,9 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     if (outcome == drill::CheckOutcome::Complete) {
         ShowRank();
         lbComplate->show();
-        // The rank is read out; the focus leaves the box before the panel hides it.
-        accessibility::FocusForReading(lbComplate);
+        // The rank is read out. Where that moves the focus to it, the focus leaves the box before
+        // the panel hides it.
+        accessibility::ReadOut(lbComplate);
         Panel1->hide();
     } else {
         // The box that keeps the focus asks the new sum now.

@@ -249,7 +249,7 @@ void TForm3::Panel3Click() {
         an[i]->setAccessibleDescription(result.right[i] ? QStringLiteral("せいかい")
                                                         : QStringLiteral("まちがい"));
     }
-    accessibility::FocusForReading(Label1);
+    accessibility::ReadOut(Label1);
 }
 
 void TForm3::Panel2Click() {

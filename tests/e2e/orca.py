@@ -182,17 +182,20 @@ class Steps:
 # The words a screen reader adds after a control's own text to say what kind of control it is;
 # they vary between Orca's versions ("push button" in 43, "button" in 48; 48 says no "label").
 ROLE_WORDS = ("push button", "button", "text", "label")
+# And the words it says before the text of some: an alert's.
+ROLE_PREFIXES = ("alert",)
 
 
 def says(utterance, text):
     """Whether the utterance is the program's text: the whole of it, give or take a role word that
-    Orca adds after it, Orca's closing full stop and the blanks (ideographic ones too) around it."""
+    Orca adds after it (or before it), Orca's closing full stop and the blanks (ideographic ones too) around it."""
     def plain(t):
         return t.strip().removesuffix(".").strip()
     said = plain(utterance)
     if said == plain(text):
         return True
-    return any(said == plain(text) + " " + role for role in ROLE_WORDS)
+    return (any(said == plain(text) + " " + role for role in ROLE_WORDS) or
+            any(said == role + " " + plain(text) for role in ROLE_PREFIXES))
 
 
 def is_key_echo(utterance):
@@ -312,8 +315,19 @@ def play_sheet(screen, steps, main):
     box5 = rows[4][2]
     if box5.queryText().getText(0, -1) != "":
         raise Failure("the flat review keys typed into the answer box that had the focus")
-    for row, result in enumerate(["せいかい", "せいかい", "せいかい", "まちがい"], start=1):
-        steps.step(f"test: Tab to row {row}", lambda: press("Tab"), row_name(row), result)
+    # The rows' results, heard as Tab reaches each box. A Qt that announces the score leaves the
+    # focus in the fifth box, where Shift+Tab goes back up the rows; one that cannot has put it on
+    # the score, from which Tab goes on to the first row.
+    results = ["せいかい", "せいかい", "せいかい", "まちがい"]
+    focus = screen.focused(sheet)
+    if focus is not None and play.name(focus) == play.name(box5):
+        for row in (4, 3, 2, 1):
+            steps.step(f"test: Shift+Tab to row {row}", lambda: press("shift", "Tab"),
+                       row_name(row), results[row - 1])
+    else:
+        for row in (1, 2, 3, 4):
+            steps.step(f"test: Tab to row {row}", lambda: press("Tab"), row_name(row),
+                       results[row - 1])
     close_by_click(screen, steps, sheet, "test: 閉じる clicked", ["スタート(S)"])
 
 

@@ -245,10 +245,12 @@ class AccessibilityTest : public QObject {
     }
 
     // Catches a new problem that a screen reader cannot hear: the box keeps the focus and is only
-    // renamed, which a reader never speaks. Each right answer must give the box a fresh interface
-    // (a new object to the reader, on which the focus is announced; the offscreen platform has no
-    // bridge to carry the announcement, the screen-reader test hears it) that bears the new sum.
-    void newProblemGetsAFreshInterface() {
+    // renamed, which a reader never speaks. Where Qt cannot announce words, each right answer must
+    // give the box a fresh interface (a new object to the reader, on which the focus is announced)
+    // that bears the new sum; where it can, the box keeps its interface and the sum is announced.
+    // The offscreen platform has no bridge to carry either to a reader: the screen-reader test
+    // hears them.
+    void newProblemIsToldToTheReader() {
         accessibility::SetListeningForTests(true);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -260,8 +262,11 @@ class AccessibilityTest : public QObject {
             const QAccessible::Id before = currentId();
             guitest::AnswerRight(RensyuForm);
             QCOMPARE(RensyuForm->pBsinkou->value(), answer);
-            QVERIFY(currentId() != before);
-            QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
+            QCOMPARE(currentId() != before, !accessibility::Announces());
+            if (!accessibility::Announces()) {
+                QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
+            }
+            QVERIFY(RensyuForm->ans1->hasFocus());
             QCOMPARE(QAccessible::accessibleInterface(currentId())->text(QAccessible::Name),
                      QStringLiteral("%1 たす %2 は")
                          .arg(RensyuForm->number1->text(), RensyuForm->number2->text()));
@@ -273,12 +278,13 @@ class AccessibilityTest : public QObject {
     }
 
     // Catches a rank or a score that a reader never speaks (a label's new text is not read out
-    // unless the focus is on it), and a focus left there that breaks the keyboard: the next Tab
-    // on the sheet goes on to an1. Also catches rows whose result a reader cannot learn.
-    void resultsTakeTheFocusWhileAReaderListens() {
+    // unless the focus is on it, where Qt cannot announce it), and a focus left there that breaks
+    // the keyboard: the next Tab on the sheet goes on to an1. Also catches rows whose result a
+    // reader cannot learn.
+    void resultsAreToldToTheReader() {
         accessibility::SetListeningForTests(true);
         QVERIFY(PlayRoundToItsEnd());
-        QVERIFY(RensyuForm->lbComplate->hasFocus());
+        QCOMPARE(RensyuForm->lbComplate->hasFocus(), !accessibility::Announces());
         QCOMPARE(RensyuForm->lbComplate->focusPolicy(), Qt::NoFocus);
         RensyuForm->close();
 
@@ -290,7 +296,6 @@ class AccessibilityTest : public QObject {
             Form3->an[row]->setText(QString::number(sum));
         }
         QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
-        QVERIFY(Form3->Label1->hasFocus());
         QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Label1)->text(QAccessible::Name),
                  QStringLiteral("てんすう 10てん"));
         QStringList results;
@@ -299,8 +304,10 @@ class AccessibilityTest : public QObject {
         }
         QCOMPARE(results, (QStringList{QStringLiteral("せいかい"), QStringLiteral("まちがい"),
                                        QStringLiteral("せいかい"), QStringLiteral("まちがい")}));
+        // The focus is on the score, and Tab leads on to the first row; or it stays in its box.
+        QCOMPARE(Form3->Label1->hasFocus(), !accessibility::Announces());
         guitest::TypeKey(Form3, Qt::Key_Tab);
-        QVERIFY(Form3->an[0]->hasFocus());
+        QCOMPARE(Form3->an[accessibility::Announces() ? 1 : 0]->hasFocus(), true);
         Form3->close();
 
         // A fresh sheet has no results yet.
