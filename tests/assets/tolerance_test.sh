@@ -27,8 +27,11 @@ expect() { # verdict(same|different) what file
 }
 
 # Seven pixels on an edge of the drawing 10 levels lighter, one more 1 level.
-convert "$picture" -region 7x1+150+40 -evaluate add 4% +region \
-    -region 1x1+20+20 -evaluate add 0.4% +region "PNG24:$work/antialiased.png"
+nudge() { # geometry percent: the pixels of the area made lighter by the percentage of full scale
+    echo "( +clone -crop $1 +repage -evaluate add $2% ) -geometry +${1#*+} -composite"
+}
+# shellcheck disable=SC2046  # the words of each nudge are separate arguments
+convert "$picture" $(nudge 7x1+150+40 4) $(nudge 1x1+20+20 0.4) "PNG24:$work/antialiased.png"
 expect same "seven pixels 10 levels lighter" "$work/antialiased.png"
 
 # A spot 9 pixels across in another colour.
