@@ -101,7 +101,9 @@ void AnnounceFocused(QWidget* control) {
     if (control == nullptr || !control->hasFocus() || !Listening()) {
         return;
     }
-    if (Announce(control, control->accessibleName())) {
+    if (Announces()) {
+        // A reader that takes announcements also speaks a new name of the focused control, which
+        // the rename has passed on: an announcement as well would have the sum said twice.
         return;
     }
     // The old interface goes with its id; the next query makes a new one with a new id.

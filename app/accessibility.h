@@ -36,15 +36,16 @@ bool Listening();
 void SetListeningForTests(bool listening);
 
 // A screen reader is told what a child who cannot see the screen must hear at once; each call
-// does nothing unless a tool listens, and nothing changes on screen. With Qt 6.8 or newer the
-// words are announced as they are (an announcement event), and the keyboard focus stays where it
-// is; with an older Qt, which cannot announce, a reader speaks what takes the focus, so the focus
-// is given to the control that shows the words, as described at each call.
+// does nothing unless a tool listens, and nothing changes on screen. With Qt 6.8 or newer, which
+// can ask a reader to speak words as they are (an announcement event), the keyboard focus stays
+// where it is; with an older Qt a reader speaks what takes the focus, so the focus is given to the
+// control that shows the words, as described at each call.
 
 // The focused control now asks something else (an answer box renamed for a new problem): its
-// new accessible name is told. Without announcements the control is given a fresh accessible
-// interface, which assistive tools meet as a new object, and the focus is announced on it. Does
-// nothing unless the control has the keyboard focus.
+// new accessible name is told. With announcements, the rename itself tells it (a reader that
+// takes announcements speaks a new name of the focused control) and nothing more is sent.
+// Without, the control is given a fresh accessible interface, which assistive tools meet as a new
+// object, and the focus is announced on it. Does nothing unless the control has the focus.
 void AnnounceFocused(QWidget* control);
 
 // A result has just been shown in a label (the rank text, the score): its accessible name (its
