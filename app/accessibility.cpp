@@ -59,8 +59,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 bool g_listeningForTests = false;
 
-// The one place that knows what the Qt in use offers: asks a screen reader to speak the words
-// as they are, and says whether it could.
+// Asks a screen reader to speak the words as they are, where the Qt in use can (Announces()), and
+// says whether it could.
 bool Announce(QWidget* source, const QString& words) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(source, words);
@@ -75,6 +75,7 @@ bool Announce(QWidget* source, const QString& words) {
 
 }  // namespace
 
+// The one decision: Qt 6.8 brought the announcement event.
 bool Announces() {
     return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 }

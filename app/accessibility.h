@@ -54,7 +54,8 @@ void AnnounceFocused(QWidget* control);
 // frame, so no one sees the move. The next Tab leaves it for the window's focus chain as usual.
 void ReadOut(QLabel* label);
 
-// Whether this build tells a reader through announcements (Qt 6.8 or newer), for the tests.
+// Whether this build tells a reader through announcements (Qt 6.8 or newer): the one place that
+// decides, also read by the tests.
 bool Announces();
 
 }  // namespace accessibility
