@@ -10,14 +10,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <utility>
 
 #include "style.h"
 
 namespace modal {
 namespace {
-
-ErrorRunner g_errorRunner;
 
 // Watches every window's activation. A window manager may activate a window that a modal window
 // blocks, when it is clicked (openbox does); its keys then go nowhere, as a blocked window takes
@@ -64,10 +61,6 @@ void ShowModal(QWidget* window) {
 }
 
 void ShowError(QWidget* parent, const QString& text) {
-    if (g_errorRunner) {
-        g_errorRunner(parent, text);
-        return;
-    }
     auto* box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
                                 QMessageBox::Ok, parent);
     style::SetupErrorBox(box);
@@ -82,10 +75,6 @@ void ShowError(QWidget* parent, const QString& text) {
     // asks for again. They go with the box; what the windows still show is drawn afresh on demand.
     QObject::connect(box, &QObject::destroyed, [] { QPixmapCache::clear(); });
     box->open();
-}
-
-void SetErrorRunner(ErrorRunner runner) {
-    g_errorRunner = std::move(runner);
 }
 
 }  // namespace modal

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QApplication;
 class QWidget;
@@ -28,11 +27,5 @@ void ShowModal(QWidget* window);
 // parts of the windows are drawn again when next painted), so that the cache does not fill with one
 // button picture per box shown.
 void ShowError(QWidget* parent, const QString& text);
-
-using ErrorRunner = std::function<void(QWidget* parent, const QString& text)>;
-
-// Replaces the error box (tests that only record what it would say); an empty function restores
-// the real box.
-void SetErrorRunner(ErrorRunner runner);
 
 }  // namespace modal

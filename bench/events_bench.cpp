@@ -39,10 +39,26 @@
 #include "program.h"
 #include "radiogroup.h"
 #include "rensyudisp.h"
+#include "services.h"
 #include "style.h"
 #include "testpeper.h"
 
 namespace {
+
+// Whether an answer that is not an integer opens the real error box; otherwise it is ignored.
+bool g_realErrorBox = false;
+
+// The real services, but for the error report, which opens the real box only while
+// g_realErrorBox is set.
+Services BenchServices() {
+    Services services;
+    services.reportError = [](QWidget* parent, const QString& text) {
+        if (g_realErrorBox) {
+            modal::ShowError(parent, text);
+        }
+    };
+    return services;
+}
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -195,7 +211,7 @@ void BM_TestSheetScoring(benchmark::State& state) {
 // (those of the windows too), then the practice window under it drawn whole, as the window system
 // asks when the box goes, with its parts drawn afresh.
 void BM_ErrorBoxDismissal(benchmark::State& state) {
-    modal::SetErrorRunner({});  // the real box
+    g_realErrorBox = true;
     OpenRepeatRound(0);
     QPointer<QWidget> box;
     Measure(
@@ -217,7 +233,7 @@ void BM_ErrorBoxDismissal(benchmark::State& state) {
             RensyuForm->repaint();
         });
     RensyuForm->close();
-    modal::SetErrorRunner([](QWidget*, const QString&) {});
+    g_realErrorBox = false;
 }
 
 // --- First occurrences ---------------------------------------------------------------------------
@@ -359,14 +375,14 @@ int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--first") != 0) {
         style::SetProgramIcon(app);  // in a first-occurrence process, at idle as the program does
     }
-    modal::SetErrorRunner([](QWidget*, const QString&) {});
     const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (first) {
         // As the program's start does: the main window only, the others made at idle.
-        program::CreateMainWindow();
+        program::CreateMainWindow(BenchServices());
         program::PrepareWhenIdleAfterFirstPaint();
     } else {
-        program::CreateWindows();
+        program::CreateMainWindow(BenchServices());
+        program::CreateHiddenWindows();
     }
     MainForm->show();
     QApplication::processEvents();

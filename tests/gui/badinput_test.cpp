@@ -468,7 +468,7 @@ class BadInputTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock; });
+        guitest::SetClock([] { return g_clock; });
     }
 
     void init() {
@@ -484,7 +484,7 @@ class BadInputTest : public QObject {
         RensyuForm->close();
         Form3->close();
         g_recorder.reset();
-        drill::SetClockSource({});
+        guitest::SetClock({});
     }
 
     void childInput_data() {

@@ -82,7 +82,7 @@ class TestSheetWindowTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock; });
+        guitest::SetClock([] { return g_clock; });
     }
 
     void init() {
@@ -97,7 +97,7 @@ class TestSheetWindowTest : public QObject {
         Form3->close();
     }
 
-    void cleanupTestCase() { drill::SetClockSource({}); }
+    void cleanupTestCase() { guitest::SetClock({}); }
 
     void windowProperties() {
         QCOMPARE(Form3->windowTitle(), QStringLiteral("Form3"));
