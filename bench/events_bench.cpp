@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -112,7 +113,7 @@ void TypeAllButLastDigit(QWidget* box, int answer, Qt::Key& last) {
 
 void OpenRepeatRound(int levelItem) {
     RensyuForm->close();
-    MainForm->rgNani->setItemIndex(levelItem);
+    MainForm->rgNani->button(levelItem)->click();
     MainForm->StartButtonClick();
     QApplication::processEvents();
 }
@@ -259,7 +260,7 @@ struct FirstEvent {
 std::vector<FirstEvent> FirstEvents() {
     static Qt::Key last = Qt::Key_0;
     return {
-        {"open_repeat_practice", [] { MainForm->rgNani->setItemIndex(0); },
+        {"open_repeat_practice", [] { MainForm->rgNani->button(0)->click(); },
          [] { MainForm->StartButtonClick(); }},
         {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
         {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},

@@ -178,7 +178,7 @@ QStringList KeyboardFaults(QWidget* window) {
 // Plays a repeat round at the second level from the main window to its end within its first
 // second (the first place, all ten awards); false when the window or the completion never came.
 bool PlayRoundToItsEnd() {
-    MainForm->rgNani->setItemIndex(1);
+    guitest::Choose(MainForm->rgNani, 1);
     QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
     if (!QTest::qWaitForWindowActive(RensyuForm)) {
         return false;
@@ -336,7 +336,7 @@ class AccessibilityTest : public QObject {
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
     // at the easiest level shows its fruit.
     void easyRoundIsNamed() {
-        MainForm->rgNani->setItemIndex(0);
+        guitest::Choose(MainForm->rgNani, 0);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 
@@ -351,7 +351,7 @@ class AccessibilityTest : public QObject {
 
     // Catches the combination box or its target going unnamed when the other arrangement shows.
     void combinationRoundIsNamed() {
-        MainForm->rgRensyu->setItemIndex(2);
+        guitest::Choose(MainForm->rgRensyu, 2);
         QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 

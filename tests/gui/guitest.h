@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "mainform.h"
 #include "modal.h"
 #include "program.h"
+#include "radiogroup.h"
 #include "random.h"
 #include "rensyudisp.h"
 #include "services.h"
@@ -118,6 +120,11 @@ T* Find(const QWidget* window, const QString& name) {
         QTest::qFail(qPrintable(QStringLiteral("no control named ") + name), __FILE__, __LINE__);
     }
     return control;
+}
+
+// Selects item `item` of a radio group as a child does: a click on it.
+inline void Choose(RadioGroup* group, int item) {
+    QTest::mouseClick(group->button(item), Qt::LeftButton);
 }
 
 // Sends a key press and its release through the window system, as a keyboard does: the focused

@@ -64,7 +64,7 @@ class RensyuFormTest : public QObject {
 
     void openRepeat(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgNani->setItemIndex(levelItem);
+        guitest::Choose(MainForm->rgNani, levelItem);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -72,7 +72,7 @@ class RensyuFormTest : public QObject {
 
     void openCombination(int targetItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgRensyu->setItemIndex(targetItem);
+        guitest::Choose(MainForm->rgRensyu, targetItem);
         QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));

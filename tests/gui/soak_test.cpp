@@ -87,10 +87,10 @@ class SoakTest : public QObject {
         const bool repeat = round % 2 == 0;
         where_ = QStringLiteral("practice round %1").arg(round + 1);
         if (repeat) {
-            MainForm->rgNani->setItemIndex(round / 2 % 4);
+            guitest::Choose(MainForm->rgNani, round / 2 % 4);
             QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         } else {
-            MainForm->rgRensyu->setItemIndex(round / 2 % 8);
+            guitest::Choose(MainForm->rgRensyu, round / 2 % 8);
             QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         }
         QVERIFY(Opened(RensyuForm));
@@ -126,7 +126,7 @@ class SoakTest : public QObject {
     // wrongly), Enter moving from box to box, scored by "さいてん", closed by "閉じる".
     void playSheet(int sheet) {
         where_ = QStringLiteral("test sheet %1").arg(sheet + 1);
-        MainForm->rgsentaku->setItemIndex(sheet % 4);
+        guitest::Choose(MainForm->rgsentaku, sheet % 4);
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(Opened(Form3));
         QCOMPARE(Form3->Label1->text(), QString());

@@ -64,7 +64,7 @@ class TestSheetWindowTest : public QObject {
     // Opens the test from the main window at the level item given, with the clock reading `clock`.
     void openTest(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgsentaku->setItemIndex(levelItem);
+        guitest::Choose(MainForm->rgsentaku, levelItem);
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));
