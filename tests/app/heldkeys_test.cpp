@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct Case {
     std::string name;
     std::vector<Step> steps;
 };
+
+// Names a case by its name in the test's output.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HeldKeysTest : public ::testing::TestWithParam<Case> {};
 
