@@ -57,8 +57,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-bool g_listeningForTests = false;
-
 // Asks a screen reader to speak the words as they are, where the Qt in use can (Announces()), and
 // says whether it could.
 bool Announce(QWidget* source, const QString& words) {
@@ -81,11 +79,7 @@ bool Announces() {
 }
 
 bool Listening() {
-    return g_listeningForTests || QAccessible::isActive();
-}
-
-void SetListeningForTests(bool listening) {
-    g_listeningForTests = listening;
+    return QAccessible::isActive();
 }
 
 void Install() {
@@ -98,8 +92,8 @@ void Install() {
 
 Pane::Pane(QWidget* parent) : QFrame(parent) {}
 
-void AnnounceFocused(QWidget* control) {
-    if (control == nullptr || !control->hasFocus() || !Listening()) {
+void AnnounceFocused(QWidget* control, bool listening) {
+    if (control == nullptr || !control->hasFocus() || !listening) {
         return;
     }
     if (Announces()) {
@@ -115,8 +109,8 @@ void AnnounceFocused(QWidget* control) {
     QAccessible::updateAccessibility(&focus);
 }
 
-void ReadOut(QLabel* label) {
-    if (label == nullptr || !Listening()) {
+void ReadOut(QLabel* label, bool listening) {
+    if (label == nullptr || !listening) {
         return;
     }
     const QString name = label->accessibleName();

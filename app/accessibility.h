@@ -28,15 +28,13 @@ class Pane : public QFrame {
     explicit Pane(QWidget* parent = nullptr);
 };
 
-// Whether an assistive tool listens to the program (Qt's accessibility is active), or a test has
-// said so. The two calls below change nothing when none listens, so a child without a screen
-// reader meets the windows exactly as they were.
+// Whether an assistive tool listens to the program (Qt's accessibility is active). The two calls
+// below are given what the window was told of this and change nothing when none listens, so a
+// child without a screen reader meets the windows exactly as they were.
 bool Listening();
-// For tests on platforms without an accessibility bridge: true makes Listening() true.
-void SetListeningForTests(bool listening);
 
 // A screen reader is told what a child who cannot see the screen must hear at once; each call
-// does nothing unless a tool listens, and nothing changes on screen. With Qt 6.8 or newer, which
+// does nothing unless `listening`, and nothing changes on screen. With Qt 6.8 or newer, which
 // can ask a reader to speak words as they are (an announcement event), the keyboard focus stays
 // where it is; with an older Qt a reader speaks what takes the focus, so the focus is given to the
 // control that shows the words, as described at each call.
@@ -46,13 +44,13 @@ void SetListeningForTests(bool listening);
 // takes announcements speaks a new name of the focused control) and nothing more is sent.
 // Without, the control is given a fresh accessible interface, which assistive tools meet as a new
 // object, and the focus is announced on it. Does nothing unless the control has the focus.
-void AnnounceFocused(QWidget* control);
+void AnnounceFocused(QWidget* control, bool listening);
 
 // A result has just been shown in a label (the rank text, the score): its accessible name (its
 // text when it has none) is told. Without announcements the keyboard focus moves to the label;
 // the label keeps its focus policy: Tab and clicks never stop on it, and a label draws no focus
 // frame, so no one sees the move. The next Tab leaves it for the window's focus chain as usual.
-void ReadOut(QLabel* label);
+void ReadOut(QLabel* label, bool listening);
 
 // Whether this build tells a reader through announcements (Qt 6.8 or newer): the one place that
 // decides, also read by the tests.

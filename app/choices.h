@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program-wide choices that the main window's start actions make and the exercises read. The
-// program owns one (program::CreateWindows makes it with the windows) and hands it to each window.
+// program owns one (program::CreateMainWindow makes it with the main window) and hands it to each
+// window.
 #pragma once
 
 #include <cstdint>

@@ -6,18 +6,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <utility>
 
 #include "style.h"
 
 namespace modal {
 namespace {
-
-ErrorRunner g_errorRunner;
 
 // Watches every window's activation. A window manager may activate a window that a modal window
 // blocks, when it is clicked (openbox does); its keys then go nowhere, as a blocked window takes
@@ -54,7 +50,13 @@ class ModalKeepsActivation : public QObject {
 }  // namespace
 
 void KeepActivationOnModalWindows(QApplication& app) {
-    app.installEventFilter(new ModalKeepsActivation(&app));
+    const QString name = QStringLiteral("modalKeepsActivation");
+    if (app.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    auto* filter = new ModalKeepsActivation(&app);
+    filter->setObjectName(name);
+    app.installEventFilter(filter);
 }
 
 void ShowModal(QWidget* window) {
@@ -64,10 +66,6 @@ void ShowModal(QWidget* window) {
 }
 
 void ShowError(QWidget* parent, const QString& text) {
-    if (g_errorRunner) {
-        g_errorRunner(parent, text);
-        return;
-    }
     auto* box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
                                 QMessageBox::Ok, parent);
     style::SetupErrorBox(box);
@@ -77,15 +75,7 @@ void ShowError(QWidget* parent, const QString& text) {
     // blank-separated words or more, and a Japanese sentence has no blanks between its words).
     box->setAccessibleName(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    // The style keeps the pictures of the parts it draws in the program-wide pixmap cache, keyed
-    // by each widget's own palette: the box's button lands there under a key that no later box
-    // asks for again. They go with the box; what the windows still show is drawn afresh on demand.
-    QObject::connect(box, &QObject::destroyed, [] { QPixmapCache::clear(); });
     box->open();
-}
-
-void SetErrorRunner(ErrorRunner runner) {
-    g_errorRunner = std::move(runner);
 }
 
 }  // namespace modal

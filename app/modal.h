@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QApplication;
 class QWidget;
@@ -15,7 +14,8 @@ namespace modal {
 
 // Once per program: whenever a window that a modal window (a practice or test window, an error
 // box) blocks is activated, by a click on it or by the window manager, the modal window is raised
-// and activated instead, so that the keyboard always reaches the window that takes input.
+// and activated instead, so that the keyboard always reaches the window that takes input. Later
+// calls for the same application change nothing.
 void KeepActivationOnModalWindows(QApplication& app);
 
 // Shows a window application-modally and activates it: every other window of the program ignores
@@ -24,15 +24,8 @@ void ShowModal(QWidget* window);
 
 // The error report of the practice window: an error box with the error icon and an OK button,
 // titled with the application title, modal over `parent`. It is opened without waiting and frees
-// itself when dismissed, and with it the pictures of its parts that the style cached (the cached
-// parts of the windows are drawn again when next painted), so that the cache does not fill with one
-// button picture per box shown.
+// itself when dismissed; the pictures the style caches for its parts are shared with every later
+// box (style.cpp), so boxes shown one after another do not fill the program's pixmap cache.
 void ShowError(QWidget* parent, const QString& text);
-
-using ErrorRunner = std::function<void(QWidget* parent, const QString& text)>;
-
-// Replaces the error box (tests that only record what it would say); an empty function restores
-// the real box.
-void SetErrorRunner(ErrorRunner runner);
 
 }  // namespace modal

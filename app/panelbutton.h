@@ -15,7 +15,6 @@ class PanelButton : public QWidget {
     explicit PanelButton(const QString& caption, QWidget* parent = nullptr);
 
     QString caption() const { return caption_; }
-    bool isDown() const { return down_; }
     // What a click does, for callers other than the mouse (assistive tools).
     void click() { emit clicked(); }
 

@@ -65,13 +65,6 @@ void PictureControl::setPicture(Source source) {
     update();
 }
 
-void PictureControl::setPicture(const QImage& picture) {
-    source_ = nullptr;
-    original_ = picture;
-    keyed_ = Keyed(picture);
-    update();
-}
-
 const QImage& PictureControl::picture() const {
     if (source_ && original_.isNull()) {
         original_ = source_();

@@ -27,9 +27,8 @@ class PictureControl : public QWidget {
 
     explicit PictureControl(QWidget* parent = nullptr);
 
+    // The picture's transparent colour is the colour of its bottom-left pixel.
     void setPicture(Source source);
-    // The picture as given; its transparent colour is the colour of its bottom-left pixel.
-    void setPicture(const QImage& picture);
     // The picture with its transparent colour made fully transparent.
     const QImage& picture() const;
     // Decodes, keys and scales the picture for the control's present size and screen, as its

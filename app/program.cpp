@@ -22,8 +22,11 @@
 namespace program {
 namespace {
 
-// The choices the windows now created share; made and freed with them.
+// The choices and the random source the windows now created share, and the services the hidden
+// windows are given; made and freed with them.
 std::unique_ptr<Choices> g_choices;
+std::unique_ptr<drill::RandomSource> g_random;
+Services g_services;
 // Runs its work once, at the first idle moment after the watched window's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -73,7 +76,7 @@ void CreateUnannounced(Window*& window) {
     }
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    window = new Window(*g_choices);
+    window = new Window(*g_choices, *g_random, g_services);
     QAccessible::installUpdateHandler(previous);
 }
 
@@ -129,10 +132,12 @@ void PrepareWindowsAndPictures() {
 
 }  // namespace
 
-void CreateMainWindow() {
+void CreateMainWindow(Services services) {
     if (MainForm != nullptr) {
         return;
     }
+    g_services = std::move(services);
+    g_random = std::make_unique<drill::RandomSource>(g_services.randomClock);
     g_choices = std::make_unique<Choices>();
     MainForm = new TMainForm(*g_choices);
 }
@@ -140,11 +145,6 @@ void CreateMainWindow() {
 void CreateHiddenWindows() {
     CreateRensyuForm();
     CreateForm3();
-}
-
-void CreateWindows() {
-    CreateMainWindow();
-    CreateHiddenWindows();
 }
 
 void DestroyWindows() {
@@ -155,6 +155,8 @@ void DestroyWindows() {
     delete MainForm;
     MainForm = nullptr;
     g_choices.reset();
+    g_random.reset();
+    g_services = {};
 }
 
 void PrepareWhenIdleAfterFirstPaint() {

@@ -8,29 +8,30 @@
 // comes sooner.
 #pragma once
 
+#include "services.h"
+
 class QApplication;
 
 namespace program {
 
-// Creates the program-wide choices (Level 0, RensyuIndex 0) and then MainForm, RensyuForm and
-// Form3 (in this order), each given those choices, if the windows do not exist yet.
-void CreateWindows();
-// Creates the program-wide choices and MainForm only, if they do not exist yet; RensyuForm and
-// Form3 stay null until CreateHiddenWindows().
-void CreateMainWindow();
-// Creates RensyuForm and then Form3, hidden and given the main window's choices, where they do not
-// exist yet; afterwards both are valid. Assistive tools hear nothing of their widgets while they
+// Creates the program-wide choices (Level 0, RensyuIndex 0), the program's random source (seed 0,
+// reading services.randomClock) and MainForm, if they do not exist yet; RensyuForm and Form3 stay
+// null until CreateHiddenWindows(), which gives them `services`.
+void CreateMainWindow(Services services = {});
+// Creates RensyuForm and then Form3, hidden and given the main window's choices, the program's
+// random source and the services of CreateMainWindow(), where they do not exist yet; afterwards
+// both are valid. Assistive tools hear nothing of their widgets while they
 // are built, only of the windows' showing later. Needs the main window created.
 void CreateHiddenWindows();
-// Frees the three windows again (in the reverse order) and their choices; a CreateWindows()
-// after it starts the program's state afresh.
+// Frees the three windows again (in the reverse order), their choices and the random source; a
+// CreateMainWindow() after it starts the program's state afresh.
 void DestroyWindows();
 // Once the main window has painted for the first time, at idle moments, one step at a time: sets
 // the program icon (style::SetProgramIcon), creates the practice and the test sheet window where
 // they do not exist yet, prepares each (polished, drawn once unseen; its native window is left to
 // its first showing), then decodes and scales their pictures, so that no event a child causes
-// later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs the main window created; Run() calls it
-// before showing the main window.
+// later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs
+// the main window created; Run() calls it before showing the main window.
 void PrepareWhenIdleAfterFirstPaint();
 // Creates the main window, shows it and runs the event loop until it is closed; returns the exit
 // status, 0.

@@ -20,19 +20,12 @@ RadioGroup::RadioGroup(const QStringList& items, int columns, QWidget* parent)
         if (checked && id != index_) {
             index_ = id;
             updateFocusPolicies();
-            emit itemIndexChanged(id);
         }
     });
     if (!buttons_.isEmpty()) {
         buttons_.first()->setChecked(true);
     }
     updateFocusPolicies();
-}
-
-void RadioGroup::setItemIndex(int index) {
-    if (index >= 0 && index < count()) {
-        buttons_.at(index)->setChecked(true);
-    }
 }
 
 int RadioGroup::rows() const {

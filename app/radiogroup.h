@@ -21,13 +21,9 @@ class RadioGroup : public QGroupBox {
     RadioGroup(const QStringList& items, int columns, QWidget* parent = nullptr);
 
     int itemIndex() const { return index_; }
-    void setItemIndex(int index);
     int count() const { return static_cast<int>(buttons_.size()); }
     QRadioButton* button(int index) const { return buttons_.at(index); }
     const QList<QRadioButton*>& buttons() const { return buttons_; }
-
-  signals:
-    void itemIndexChanged(int index);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

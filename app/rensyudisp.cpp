@@ -20,7 +20,6 @@
 #include "controls.h"
 #include "intconv.h"
 #include "levels.h"
-#include "modal.h"
 #include "panelbutton.h"
 #include "picturecontrol.h"
 #include "pictures.h"
@@ -65,7 +64,9 @@ QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
 
 }  // namespace
 
-TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
+TRensyuForm::TRensyuForm(Choices& choices, drill::RandomSource& random, Services services,
+                         QWidget* parent)
+    : QWidget(parent), choices_(choices), services_(std::move(services)), round_(random) {
     style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), kClientWidth, kClientHeight);
 
     lbComplate = controls::Label(this, QString(), kTitleGeometry, kTitleFont, style::kBlue);
@@ -138,7 +139,7 @@ TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), c
     Panel2->setGeometry(318, 464, 129, 41);
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    Timer1->setInterval(services_.second);
 
     RepeatArrangement();
     NameControls();
@@ -149,9 +150,8 @@ TRensyuForm::TRensyuForm(Choices& choices, QWidget* parent) : QWidget(parent), c
 
     for (QLineEdit* box : {ans1, Edit1}) {
         box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &TRensyuForm::ans1Change);
     }
-    connect(ans1, &QLineEdit::textChanged, this, &TRensyuForm::ans1Change);
-    connect(Edit1, &QLineEdit::textChanged, this, &TRensyuForm::Edit1Change);
     connect(Timer1, &QTimer::timeout, this, &TRensyuForm::Timer1Timer);
     connect(Panel2, &PanelButton::clicked, this, &TRensyuForm::Panel2Click);
 }
@@ -188,47 +188,21 @@ void TRensyuForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
-    BoxKeys* keys = watched == ans1 ? &keysInAns1_ : watched == Edit1 ? &keysInEdit1_ : nullptr;
+    HeldKeys* keys = watched == ans1 ? &keysInAns1_ : watched == Edit1 ? &keysInEdit1_ : nullptr;
     if (keys == nullptr) {
         return QWidget::eventFilter(watched, event);
     }
+    auto* box = static_cast<QLineEdit*>(watched);
     switch (event->type()) {
         case QEvent::KeyPress: {
-            // Only a key's first press counts: the repeats of a key held since it closed the
-            // error box (or was pressed in another window) do not make its release a check.
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) {
-                break;
-            }
-            // A held key repeats as a release and a press at the same moment, and the window
-            // system now and then misses such a pair and reports it as a real release and a new
-            // press. A press at the very moment of a release of a key pressed elsewhere is that
-            // key still held, not a new one.
-            if (keys->stray && keys->strayKey == key->key() &&
-                keys->strayTime == key->timestamp()) {
-                break;
-            }
-            keys->pressed.insert(key->key());
+            const auto* key = static_cast<QKeyEvent*>(event);
+            keys->Press(key->key(), key->isAutoRepeat(), key->timestamp());
             break;
         }
         case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A held key repeats as press/release pairs; only its last, real release counts.
-            // A release without a press here belongs to a key pressed elsewhere: the Enter that
-            // dismissed the error box, or the one that opened this window.
-            if (key->isAutoRepeat()) {
-                break;
-            }
-            if (!keys->pressed.remove(key->key())) {
-                keys->stray = true;
-                keys->strayKey = key->key();
-                keys->strayTime = key->timestamp();
-                break;
-            }
-            if (watched == ans1) {
-                ans1KeyUp();
-            } else {
-                Edit1KeyUp();
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (keys->Release(key->key(), key->isAutoRepeat(), key->timestamp())) {
+                ans1KeyUp(box);
             }
             break;
         }
@@ -240,7 +214,6 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
             // release follows a commit. The text is checked as soon as the box holds it, as a
             // typed answer is at its key's release.
             if (!static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
-                auto* box = static_cast<QLineEdit*>(watched);
                 QMetaObject::invokeMethod(
                     this, [this, box] { CheckAnswer(box); }, Qt::QueuedConnection);
             }
@@ -278,16 +251,8 @@ void TRensyuForm::ans1Change() {
     StartClock();
 }
 
-void TRensyuForm::Edit1Change() {
-    StartClock();
-}
-
-void TRensyuForm::ans1KeyUp() {
-    CheckAnswer(ans1);
-}
-
-void TRensyuForm::Edit1KeyUp() {
-    CheckAnswer(Edit1);
+void TRensyuForm::ans1KeyUp(QLineEdit* box) {
+    CheckAnswer(box);
 }
 
 void TRensyuForm::Timer1Timer() {
@@ -307,7 +272,7 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     try {
         outcome = round_.Check(text.toStdString());
     } catch (const drill::ConvertError&) {
-        modal::ShowError(this, QStringLiteral("'%1' は整数ではありません.").arg(text));
+        services_.reportError(this, QStringLiteral("'%1' は整数ではありません.").arg(text));
         return;
     }
     if (outcome == drill::CheckOutcome::Empty || outcome == drill::CheckOutcome::Wrong) {
@@ -321,11 +286,11 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
         lbComplate->show();
         // The rank is read out. Where that moves the focus to it, the focus leaves the box before
         // the panel hides it.
-        accessibility::ReadOut(lbComplate);
+        accessibility::ReadOut(lbComplate, services_.listening());
         Panel1->hide();
     } else {
         // The box that keeps the focus asks the new sum now.
-        accessibility::AnnounceFocused(box);
+        accessibility::AnnounceFocused(box, services_.listening());
     }
 }
 

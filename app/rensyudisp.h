@@ -16,8 +16,8 @@
 //     and hides the counting pictures.
 //   - An answer box checks its text at a key release only when it also received that key's first
 //     (not auto-repeated) press, and not at an auto-repeated release. A text that is not an integer
-//     is reported through modal::ShowError with "'<text>' は整数ではありません."; the round stays
-//     as it was.
+//     is reported through the error report it was given, with "'<text>' は整数ではありません."; the
+//     round stays as it was.
 //   - The first text change in either answer box starts the one-second clock, which then keeps
 //     running for the rest of the program.
 //   - Escape does nothing; the window closes by "閉じる" or the title bar.
@@ -25,14 +25,15 @@
 //     at the end of a round, while a reader listens, the focus goes to the rank text.
 #pragma once
 
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
 #include "choices.h"
+#include "heldkeys.h"
 #include "practice.h"
 #include "ranks.h"
+#include "services.h"
 
 class PanelButton;
 class PictureControl;
@@ -48,8 +49,10 @@ class TRensyuForm : public QWidget {
     static constexpr int kAwards = drill::kAwardCount;
     static constexpr int kPictures = kAwards + 10;
 
-    // Every control carries its name from the design as its object name.
-    explicit TRensyuForm(Choices& choices, QWidget* parent = nullptr);
+    // Draws from `random`, which must outlive the window. Every control carries its name from the
+    // design as its object name.
+    TRensyuForm(Choices& choices, drill::RandomSource& random, Services services = {},
+                QWidget* parent = nullptr);
 
     // Seconds of the round; 0 at every showing, one more at every tick.
     std::int32_t ElapsedSeconds = 0;
@@ -90,10 +93,9 @@ class TRensyuForm : public QWidget {
   private:
     void FormShow();
     void FormClose();
+    // Both answer boxes share these two handlers.
     void ans1Change();
-    void Edit1Change();
-    void ans1KeyUp();
-    void Edit1KeyUp();
+    void ans1KeyUp(QLineEdit* box);
     void Timer1Timer();
     void Panel2Click();
 
@@ -112,22 +114,10 @@ class TRensyuForm : public QWidget {
     void StartClock();
 
     Choices& choices_;
+    const Services services_;
     drill::PracticeRound round_;
-    // What an answer box knows of the keys that reach it: the keys whose press it has received
-    // and whose release is still to come, and the last release of a key that was pressed elsewhere
-    // (on the error box, or in another window) and is perhaps still held.
-    struct BoxKeys {
-        QSet<int> pressed;
-        bool stray = false;
-        int strayKey = 0;
-        quint64 strayTime = 0;
-        void Clear() {
-            pressed.clear();
-            stray = false;
-        }
-    };
-    BoxKeys keysInAns1_;
-    BoxKeys keysInEdit1_;
+    HeldKeys keysInAns1_;
+    HeldKeys keysInEdit1_;
 };
 
 extern TRensyuForm* RensyuForm;

@@ -97,7 +97,9 @@ class AnswerBox : public QLineEdit {
 
 }  // namespace
 
-TForm3::TForm3(const Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
+TForm3::TForm3(const Choices& choices, drill::RandomSource& random, Services services,
+               QWidget* parent)
+    : QWidget(parent), choices_(choices), services_(std::move(services)), sheet_(random) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
 
     Panel1 = new accessibility::Pane(this);
@@ -249,7 +251,7 @@ void TForm3::Panel3Click() {
         an[i]->setAccessibleDescription(result.right[i] ? QStringLiteral("せいかい")
                                                         : QStringLiteral("まちがい"));
     }
-    accessibility::ReadOut(Label1);
+    accessibility::ReadOut(Label1, services_.listening());
 }
 
 void TForm3::Panel2Click() {

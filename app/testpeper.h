@@ -14,6 +14,7 @@
 #include <array>
 
 #include "choices.h"
+#include "services.h"
 #include "testsheet.h"
 
 class PanelButton;
@@ -27,9 +28,11 @@ class TForm3 : public QWidget {
   public:
     static constexpr int kRows = drill::TestSheet::kRows;
 
-    // Reads the Level of `choices` at every showing. Every control carries its name from the
-    // design as its object name; the unnamed "+" and "=" of row n as plusSign<n>, equalsSign<n>.
-    explicit TForm3(const Choices& choices, QWidget* parent = nullptr);
+    // Reads the Level of `choices` at every showing and draws from `random`, which must outlive
+    // the window. Every control carries its name from the design as its object name; the unnamed
+    // "+" and "=" of row n as plusSign<n>, equalsSign<n>.
+    TForm3(const Choices& choices, drill::RandomSource& random, Services services = {},
+           QWidget* parent = nullptr);
 
     QFrame* Panel1;       // the white sheet; the rows below are its children
     QLabel* Label1;       // the score, empty until scored
@@ -66,6 +69,7 @@ class TForm3 : public QWidget {
     void NameControls();
 
     const Choices& choices_;
+    const Services services_;
     drill::TestSheet sheet_;
 };
 

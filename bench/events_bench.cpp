@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -39,10 +40,26 @@
 #include "program.h"
 #include "radiogroup.h"
 #include "rensyudisp.h"
+#include "services.h"
 #include "style.h"
 #include "testpeper.h"
 
 namespace {
+
+// Whether an answer that is not an integer opens the real error box; otherwise it is ignored.
+bool g_realErrorBox = false;
+
+// The real services, but for the error report, which opens the real box only while
+// g_realErrorBox is set.
+Services BenchServices() {
+    Services services;
+    services.reportError = [](QWidget* parent, const QString& text) {
+        if (g_realErrorBox) {
+            modal::ShowError(parent, text);
+        }
+    };
+    return services;
+}
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -96,7 +113,7 @@ void TypeAllButLastDigit(QWidget* box, int answer, Qt::Key& last) {
 
 void OpenRepeatRound(int levelItem) {
     RensyuForm->close();
-    MainForm->rgNani->setItemIndex(levelItem);
+    MainForm->rgNani->button(levelItem)->click();
     MainForm->StartButtonClick();
     QApplication::processEvents();
 }
@@ -191,11 +208,10 @@ void BM_TestSheetScoring(benchmark::State& state) {
     Form3->close();
 }
 
-// The error box dismissed by Enter: the box freed, and with it the pictures the style had cached
-// (those of the windows too), then the practice window under it drawn whole, as the window system
-// asks when the box goes, with its parts drawn afresh.
+// The error box dismissed by Enter: the box freed, then the practice window under it drawn whole,
+// as the window system asks when the box goes.
 void BM_ErrorBoxDismissal(benchmark::State& state) {
-    modal::SetErrorRunner({});  // the real box
+    g_realErrorBox = true;
     OpenRepeatRound(0);
     QPointer<QWidget> box;
     Measure(
@@ -217,7 +233,7 @@ void BM_ErrorBoxDismissal(benchmark::State& state) {
             RensyuForm->repaint();
         });
     RensyuForm->close();
-    modal::SetErrorRunner([](QWidget*, const QString&) {});
+    g_realErrorBox = false;
 }
 
 // --- First occurrences ---------------------------------------------------------------------------
@@ -244,7 +260,7 @@ struct FirstEvent {
 std::vector<FirstEvent> FirstEvents() {
     static Qt::Key last = Qt::Key_0;
     return {
-        {"open_repeat_practice", [] { MainForm->rgNani->setItemIndex(0); },
+        {"open_repeat_practice", [] { MainForm->rgNani->button(0)->click(); },
          [] { MainForm->StartButtonClick(); }},
         {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
         {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},
@@ -359,14 +375,14 @@ int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--first") != 0) {
         style::SetProgramIcon(app);  // in a first-occurrence process, at idle as the program does
     }
-    modal::SetErrorRunner([](QWidget*, const QString&) {});
     const bool first = argc == 3 && std::strcmp(argv[1], "--first") == 0;
     if (first) {
         // As the program's start does: the main window only, the others made at idle.
-        program::CreateMainWindow();
+        program::CreateMainWindow(BenchServices());
         program::PrepareWhenIdleAfterFirstPaint();
     } else {
-        program::CreateWindows();
+        program::CreateMainWindow(BenchServices());
+        program::CreateHiddenWindows();
     }
     MainForm->show();
     QApplication::processEvents();

@@ -3,8 +3,6 @@
 
 #include "levels.h"
 
-#include "random.h"
-
 namespace drill {
 
 const LevelRow& RowOfLevel(std::int32_t level) {
@@ -29,12 +27,12 @@ std::int32_t TargetFromIndex(std::int32_t rensyuIndex) {
     return rensyuIndex + 3;
 }
 
-std::int32_t OperandDraw(std::int32_t level) {
-    return DrawNumber(OperandLimit(level)) + 1;
+std::int32_t OperandDraw(RandomSource& random, std::int32_t level) {
+    return random.DrawNumber(OperandLimit(level)) + 1;
 }
 
-std::int32_t PartnerDraw(std::int32_t target) {
-    return target - DrawNumber(target);
+std::int32_t PartnerDraw(RandomSource& random, std::int32_t target) {
+    return target - random.DrawNumber(target);
 }
 
 }  // namespace drill

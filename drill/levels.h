@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "random.h"
+
 namespace drill {
 
 struct LevelRow {
@@ -41,11 +43,12 @@ std::int32_t OperandLimit(std::int32_t level);
 // Total of the combination practice for a target choice index (0..7): index + 3, so 3..10.
 std::int32_t TargetFromIndex(std::int32_t rensyuIndex);
 
-// DrawNumber(OperandLimit(level)) + 1: one draw, 1 to the limit.
-std::int32_t OperandDraw(std::int32_t level);
+// DrawNumber(OperandLimit(level)) + 1: one draw from `random`, 1 to the limit.
+std::int32_t OperandDraw(RandomSource& random, std::int32_t level);
 
-// For target N: N - DrawNumber(N), one draw, 1 to N. The child then finds N minus this number.
-std::int32_t PartnerDraw(std::int32_t target);
+// For target N: N - DrawNumber(N), one draw from `random`, 1 to N. The child then finds N minus
+// this number.
+std::int32_t PartnerDraw(RandomSource& random, std::int32_t target);
 
 // The redraw rule: calls draw() and calls it again, as often as needed, while the result equals
 // the number that currently stands in that place on screen.

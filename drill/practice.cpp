@@ -5,27 +5,26 @@
 
 #include "intconv.h"
 #include "levels.h"
-#include "random.h"
 #include "ranks.h"
 
 namespace drill {
 
 void PracticeRound::StartRepeat(std::int32_t level) {
-    ReseedFromClock();
+    random_.ReseedFromClock();
     kind_ = PracticeKind::Repeat;
     level_ = level;
     progress_ = 0;
-    first_ = OperandDraw(level_);
-    second_ = OperandDraw(level_);
+    first_ = OperandDraw(random_, level_);
+    second_ = OperandDraw(random_, level_);
 }
 
 void PracticeRound::StartCombination(std::int32_t rensyuIndex) {
-    ReseedFromClock();
+    random_.ReseedFromClock();
     kind_ = PracticeKind::Combination;
     progress_ = 0;
     second_ = 0;
     target_ = TargetFromIndex(rensyuIndex);
-    first_ = PartnerDraw(target_);
+    first_ = PartnerDraw(random_, target_);
 }
 
 std::int32_t PracticeRound::expected() const {
@@ -56,19 +55,19 @@ CheckOutcome PracticeRound::Check(std::string_view answer) {
 }
 
 void PracticeRound::NextSumProblem() {
-    ReseedFromClock();
+    random_.ReseedFromClock();
     const std::int32_t level = level_;
-    std::int32_t secondCandidate = OperandDraw(level);
-    first_ = DrawAvoiding(first_, [level] { return OperandDraw(level); });
+    std::int32_t secondCandidate = OperandDraw(random_, level);
+    first_ = DrawAvoiding(first_, [this, level] { return OperandDraw(random_, level); });
     while (secondCandidate == second_) {
-        secondCandidate = OperandDraw(level);
+        secondCandidate = OperandDraw(random_, level);
     }
     second_ = secondCandidate;
 }
 
 void PracticeRound::NextPartnerProblem() {
     const std::int32_t target = target_;
-    first_ = DrawAvoiding(first_, [target] { return PartnerDraw(target); });
+    first_ = DrawAvoiding(first_, [this, target] { return PartnerDraw(random_, target); });
 }
 
 void PracticeRound::Reset() {

@@ -7,6 +7,7 @@
 // A combination round asks first + ? = target, for a target of 3 to 10.
 //
 // Contract:
+//   - A round draws from the random source it is given, which must outlive it.
 //   - A round owns its whole life: StartRepeat / StartCombination reseed the random source from
 //     the clock, keep the level or the target for the rest of the round and draw the first
 //     problem without the redraw rule.
@@ -18,13 +19,16 @@
 //   - Check() on a complete round changes nothing and returns Complete.
 //   - countingPictures() tells whether the problem now asked shows counting pictures: only in a
 //     repeat round at a level whose row in the level table says so.
-//   - NextSumProblem() reseeds from the clock, draws a candidate for the second number, then the
-//     first number with its redraws, then redraws the second; NextPartnerProblem() draws on
-//     without reseeding. A redraw avoids the number that stands in the same place now.
+//   - The problem after a right answer: a repeat round reseeds from the clock, draws a candidate
+//     for the second number, then the first number with its redraws, then redraws the second; a
+//     combination round draws on without reseeding. A redraw avoids the number that stands in the
+//     same place now.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "random.h"
 
 namespace drill {
 
@@ -36,13 +40,12 @@ class PracticeRound {
   public:
     static constexpr std::int32_t kLength = 10;
 
+    explicit PracticeRound(RandomSource& random) : random_(random) {}
+
     void StartRepeat(std::int32_t level);
     void StartCombination(std::int32_t rensyuIndex);
 
     CheckOutcome Check(std::string_view answer);
-
-    void NextSumProblem();
-    void NextPartnerProblem();
 
     // Ends the round: no numbers stand on screen and progress returns to 0.
     void Reset();
@@ -51,9 +54,6 @@ class PracticeRound {
     std::int32_t first() const { return first_; }
     std::int32_t second() const { return second_; }
     std::int32_t target() const { return target_; }
-    // The level the last repeat round was started at (0 before any); a combination round leaves
-    // it as it was, as the program-wide Level is left.
-    std::int32_t level() const { return level_; }
     std::int32_t progress() const { return progress_; }
     bool complete() const { return progress_ >= kLength; }
     // The value a right answer must have: first + second, or target - first.
@@ -61,7 +61,13 @@ class PracticeRound {
     bool countingPictures() const;
 
   private:
+    void NextSumProblem();
+    void NextPartnerProblem();
+
+    RandomSource& random_;
     PracticeKind kind_ = PracticeKind::Repeat;
+    // The level the last repeat round was started at (0 before any); a combination round leaves
+    // it as it was, as the program-wide Level is left.
     std::int32_t level_ = 0;
     std::int32_t first_ = 0;
     std::int32_t second_ = 0;

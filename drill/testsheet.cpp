@@ -5,15 +5,14 @@
 
 #include "intconv.h"
 #include "levels.h"
-#include "random.h"
 
 namespace drill {
 
 void TestSheet::Fill(std::int32_t level) {
-    ReseedFromClock();
+    random_.ReseedFromClock();
     for (SheetRow& row : rows_) {
-        row.first = OperandDraw(level);
-        row.second = OperandDraw(level);
+        row.first = OperandDraw(random_, level);
+        row.second = OperandDraw(random_, level);
     }
 }
 

@@ -4,6 +4,7 @@
 // The test sheet: twenty sums at one level, answered in any order, scored out of 100.
 //
 // Contract:
+//   - A sheet draws from the random source it is given, which must outlive it.
 //   - Fill(level) reseeds the random source from the clock, then for rows 1 to 20 in order draws
 //     first and then second by the operand draw at that level. No redraw rule: equal rows and
 //     rows with two equal numbers may occur.
@@ -15,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "random.h"
 
 namespace drill {
 
@@ -33,12 +36,15 @@ class TestSheet {
   public:
     static constexpr int kRows = 20;
 
+    explicit TestSheet(RandomSource& random) : random_(random) {}
+
     void Fill(std::int32_t level);
     SheetScore Score(const std::array<std::string, kRows>& answers) const;
 
     const std::array<SheetRow, kRows>& rows() const { return rows_; }
 
   private:
+    RandomSource& random_;
     std::array<SheetRow, kRows> rows_{};
 };
 

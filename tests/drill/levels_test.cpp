@@ -30,19 +30,20 @@ TEST(LevelTable, TargetsRunFromThreeToTen) {
 
 TEST(OperandDraw, IsTheDrawPlusOne) {
     // Seed 0 at level 1: draws 0, 0, 3 (worked out in random_test) -> operands 1, 1, 4.
-    drill::SetSeed(0);
-    EXPECT_EQ(drill::OperandDraw(1), 1);
-    EXPECT_EQ(drill::OperandDraw(1), 1);
-    EXPECT_EQ(drill::OperandDraw(1), 4);
+    drill::RandomSource random(drill::HighResolutionCounter, 0);
+    EXPECT_EQ(drill::OperandDraw(random, 1), 1);
+    EXPECT_EQ(drill::OperandDraw(random, 1), 1);
+    EXPECT_EQ(drill::OperandDraw(random, 1), 4);
 }
 
 TEST(OperandDraw, EachLevelCoversOneToItsLimitAndNeverMore) {
     for (int level = 1; level <= 4; ++level) {
         SCOPED_TRACE(level);
-        drill::SetSeed(static_cast<std::uint32_t>(level) * 7919u);
+        drill::RandomSource random(drill::HighResolutionCounter,
+                                   static_cast<std::uint32_t>(level) * 7919u);
         std::set<int> seen;
         for (int i = 0; i < 5000; ++i) {
-            seen.insert(drill::OperandDraw(level));
+            seen.insert(drill::OperandDraw(random, level));
         }
         const int limit = drill::OperandLimit(level);
         EXPECT_EQ(*seen.begin(), 1);
@@ -53,14 +54,14 @@ TEST(OperandDraw, EachLevelCoversOneToItsLimitAndNeverMore) {
 
 TEST(PartnerDraw, ShownNumberRunsFromOneToTheTarget) {
     // Seed 12345, target 9 (draws 3, 2, 0 by hand): shown 6, 7, 9.
-    drill::SetSeed(12345);
-    EXPECT_EQ(drill::PartnerDraw(9), 6);
-    EXPECT_EQ(drill::PartnerDraw(9), 7);
-    EXPECT_EQ(drill::PartnerDraw(9), 9);
+    drill::RandomSource random(drill::HighResolutionCounter, 12345);
+    EXPECT_EQ(drill::PartnerDraw(random, 9), 6);
+    EXPECT_EQ(drill::PartnerDraw(random, 9), 7);
+    EXPECT_EQ(drill::PartnerDraw(random, 9), 9);
     for (int target : {3, 10}) {
         std::set<int> answers;
         for (int i = 0; i < 2000; ++i) {
-            const int shown = drill::PartnerDraw(target);
+            const int shown = drill::PartnerDraw(random, target);
             ASSERT_GE(shown, 1);
             ASSERT_LE(shown, target);
             answers.insert(target - shown);

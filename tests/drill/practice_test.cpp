@@ -20,14 +20,16 @@ using drill::PracticeRound;
 
 class PracticeTest : public ::testing::Test {
   protected:
-    void TearDown() override { drill::SetClockSource({}); }
+    // The clock's reading; a round reseeds from it.
+    std::uint64_t clock = 0;
+    // Starts from a seed that the round's first reseed overwrites.
+    drill::RandomSource random{[this] { return clock; }, 999};
 
     // A Level 1 round showing 3 + 1. Reseeded from clock 17: seed 2291188822 -> draw(4) 2 ->
     // first 3; seed 583019951 -> draw(4) 0 -> second 1.
     PracticeRound ThreePlusOne() {
-        drill::SetClockSource([] { return 17u; });
-        drill::SetSeed(999);  // overwritten by the round's own reseed
-        PracticeRound round;
+        clock = 17u;
+        PracticeRound round(random);
         round.StartRepeat(1);
         return round;
     }
@@ -41,7 +43,7 @@ TEST_F(PracticeTest, RepeatStartReseedsThenDrawsFirstThenSecond) {
     EXPECT_EQ(round.second(), 1);
     EXPECT_EQ(round.expected(), 4);
     EXPECT_EQ(round.progress(), 0);
-    EXPECT_EQ(drill::Seed(), 583019951u);
+    EXPECT_EQ(random.seed(), 583019951u);
 }
 
 // Catches drawing the first number before the second's first candidate, forgetting the reseed,
@@ -53,13 +55,12 @@ TEST_F(PracticeTest, NextSumDrawsSecondCandidateFirstThenFirstThenSecondsRedraws
     //   seed 3131527075 -> 2 -> 3: first's candidate, equals the shown 3, drawn again
     //   seed 2137823792 -> 1 -> 2: first becomes 2
     //   seed 3458188017 -> 3 -> 4: second's candidate drawn again, second becomes 4
-    drill::SetClockSource([] { return 37u; });
-    drill::SetSeed(12345);  // overwritten by the reseed
+    clock = 37u;
     EXPECT_EQ(round.Check("4"), CheckOutcome::Right);
     EXPECT_EQ(round.first(), 2);
     EXPECT_EQ(round.second(), 4);
     EXPECT_EQ(round.progress(), 1);
-    EXPECT_EQ(drill::Seed(), 3458188017u);
+    EXPECT_EQ(random.seed(), 3458188017u);
 }
 
 // Catches a reseed in the combination practice and a missing redraw of the shown number.
@@ -67,11 +68,10 @@ TEST_F(PracticeTest, CombinationDrawsOnWithoutReseedAndAnswerCanBeZero) {
     // Target 5 from seed 0, draws of 5: seed 1 -> 0, seed 134775814 -> 0, seed 3698175007 -> 4,
     // seed 870078620 -> 1; shown numbers 5 - draw: 5, 5, 1, 4.
     // A reseed from clock 37 would give 5, 2, 3, 1 instead.
-    drill::SetClockSource([] { return 0u; });
-    drill::SetSeed(12345);  // overwritten by the round's own reseed
-    PracticeRound round;
+    clock = 0u;
+    PracticeRound round(random);
     round.StartCombination(2);
-    drill::SetClockSource([] { return 37u; });
+    clock = 37u;
     EXPECT_EQ(round.kind(), PracticeKind::Combination);
     EXPECT_EQ(round.target(), 5);
     EXPECT_EQ(round.first(), 5);
@@ -82,30 +82,30 @@ TEST_F(PracticeTest, CombinationDrawsOnWithoutReseedAndAnswerCanBeZero) {
     EXPECT_EQ(round.Check("4"), CheckOutcome::Right);
     EXPECT_EQ(round.first(), 4);
     EXPECT_EQ(round.progress(), 2);
-    EXPECT_EQ(drill::Seed(), 870078620u);
+    EXPECT_EQ(random.seed(), 870078620u);
 }
 
 // Catches converting the empty text (which would raise) or treating it as a wrong answer that
 // draws anyway.
 TEST_F(PracticeTest, EmptyBoxIsNotChecked) {
     PracticeRound round = ThreePlusOne();
-    const std::uint32_t seed = drill::Seed();
+    const std::uint32_t seed = random.seed();
     EXPECT_EQ(round.Check(""), CheckOutcome::Empty);
     EXPECT_EQ(round.first(), 3);
     EXPECT_EQ(round.progress(), 0);
-    EXPECT_EQ(drill::Seed(), seed);
+    EXPECT_EQ(random.seed(), seed);
 }
 
 // A sum of 12 is typed "1" then "2": the "1" is silent, the "12" advances.
 TEST_F(PracticeTest, TwoDigitAnswerAdvancesAtItsSecondDigit) {
     // Level 2 from clock 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4;
     // seed 3509292363 -> 7 -> second 8.
-    drill::SetClockSource([] { return 13u; });
-    PracticeRound round;
+    clock = 13u;
+    PracticeRound round(random);
     round.StartRepeat(2);
     ASSERT_EQ(round.first(), 4);
     ASSERT_EQ(round.second(), 8);
-    drill::SetClockSource([] { return 37u; });
+    clock = 37u;
     EXPECT_EQ(round.Check("1"), CheckOutcome::Wrong);
     EXPECT_EQ(round.first(), 4);
     EXPECT_EQ(round.progress(), 0);
@@ -116,8 +116,8 @@ TEST_F(PracticeTest, TwoDigitAnswerAdvancesAtItsSecondDigit) {
 // Catches a wrong answer that redraws, advances or reseeds.
 TEST_F(PracticeTest, WrongAnswerLeavesTheRoundAsItWas) {
     PracticeRound round = ThreePlusOne();
-    drill::SetClockSource([] { return 37u; });
-    const std::uint32_t seed = drill::Seed();
+    clock = 37u;
+    const std::uint32_t seed = random.seed();
     for (const char* answer : {"5", "0", "-4", "44", "$4x"}) {
         SCOPED_TRACE(answer);
         if (drill::TryStrToInt(answer)) {
@@ -128,7 +128,7 @@ TEST_F(PracticeTest, WrongAnswerLeavesTheRoundAsItWas) {
         EXPECT_EQ(round.first(), 3);
         EXPECT_EQ(round.second(), 1);
         EXPECT_EQ(round.progress(), 0);
-        EXPECT_EQ(drill::Seed(), seed);
+        EXPECT_EQ(random.seed(), seed);
     }
 }
 
@@ -150,9 +150,8 @@ TEST_F(PracticeTest, UnconvertibleAnswerRaisesWithTheBoxText) {
 
 // Catches an off-by-one in the round's length and a complete round that still takes answers.
 TEST_F(PracticeTest, TenthRightAnswerCompletesTheRound) {
-    std::uint64_t clock = 1000;
-    drill::SetClockSource([&clock] { return clock; });
-    PracticeRound round;
+    clock = 1000;
+    PracticeRound round(random);
     round.StartRepeat(2);
     for (int i = 1; i <= 9; ++i) {
         clock += 7919;
@@ -165,15 +164,15 @@ TEST_F(PracticeTest, TenthRightAnswerCompletesTheRound) {
     EXPECT_EQ(round.progress(), 10);
 
     const int first = round.first();
-    const std::uint32_t seed = drill::Seed();
+    const std::uint32_t seed = random.seed();
     EXPECT_EQ(round.Check(std::to_string(round.expected())), CheckOutcome::Complete);
     EXPECT_EQ(round.progress(), 10);
     EXPECT_EQ(round.first(), first);
-    EXPECT_EQ(drill::Seed(), seed);
+    EXPECT_EQ(random.seed(), seed);
 }
 
 TEST_F(PracticeTest, ResetEmptiesTheNumbersAndProgressButKeepsTheTarget) {
-    PracticeRound round;
+    PracticeRound round(random);
     round.StartCombination(7);
     round.Check(std::to_string(round.expected()));
     round.Reset();
@@ -192,16 +191,19 @@ TEST_F(PracticeTest, EveryNewSumStaysInRangeAndChangesBothNumbers) {
     } levels[] = {{1, 4}, {2, 9}, {3, 19}, {4, 49}};
     for (const auto& [level, limit] : levels) {
         SCOPED_TRACE(level);
-        std::uint64_t clock = static_cast<std::uint64_t>(level);
-        drill::SetClockSource([&clock] { return clock; });
-        PracticeRound round;
+        clock = static_cast<std::uint64_t>(level);
+        PracticeRound round(random);
         round.StartRepeat(level);
         std::set<int> seen;
         for (int i = 0; i < 500; ++i) {
             clock = clock * 6364136223846793005ull + 1442695040888963407ull;
             const int shownFirst = round.first();
             const int shownSecond = round.second();
-            round.NextSumProblem();
+            if (round.complete()) {
+                round.StartRepeat(level);  // a fresh round: its first sum has no redraw rule
+                continue;
+            }
+            round.Check(std::to_string(round.expected()));
             EXPECT_NE(round.first(), shownFirst);
             EXPECT_NE(round.second(), shownSecond);
             EXPECT_GE(round.first(), 1);
@@ -220,14 +222,19 @@ TEST_F(PracticeTest, CombinationNumbersRunFromOneToTheTargetAndChange) {
     for (int index = 0; index < 8; ++index) {
         const int target = index + 3;
         SCOPED_TRACE(target);
-        const auto clock = static_cast<std::uint64_t>(index * 1000 + 1);
-        drill::SetClockSource([clock] { return clock; });
-        PracticeRound round;
+        clock = static_cast<std::uint64_t>(index * 1000 + 1);
+        PracticeRound round(random);
         round.StartCombination(index);
         std::set<int> seen{round.first()};
         for (int i = 0; i < 200; ++i) {
             const int shown = round.first();
-            round.NextPartnerProblem();
+            if (round.complete()) {
+                // A fresh round from another clock reading: its first number has no redraw.
+                clock += 7919;
+                round.StartCombination(index);
+                continue;
+            }
+            round.Check(std::to_string(round.expected()));
             EXPECT_NE(round.first(), shown);
             EXPECT_GE(round.first(), 1);
             EXPECT_LE(round.first(), target);
@@ -245,7 +252,7 @@ TEST_F(PracticeTest, CountingPicturesOnlyInARepeatRoundAtLevelOne) {
     } levels[] = {{1, true}, {2, false}, {3, false}, {4, false}};
     for (const auto& [level, shown] : levels) {
         SCOPED_TRACE(level);
-        PracticeRound round;
+        PracticeRound round(random);
         round.StartRepeat(level);
         EXPECT_EQ(round.countingPictures(), shown);
         round.Check(std::to_string(round.expected()));
@@ -259,7 +266,6 @@ TEST_F(PracticeTest, CombinationRoundAfterAnEasyRepeatRoundShowsNoCountingPictur
     PracticeRound round = ThreePlusOne();
     ASSERT_TRUE(round.countingPictures());
     round.StartCombination(0);
-    EXPECT_EQ(round.level(), 1);
     EXPECT_FALSE(round.countingPictures());
     round.Check(std::to_string(round.expected()));
     EXPECT_FALSE(round.countingPictures());

@@ -42,13 +42,12 @@ std::array<std::string, drill::TestSheet::kRows> RightAnswers() {
 
 class TestSheetTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        drill::SetClockSource([] { return kClock; });
-        sheet.Fill(2);
-    }
-    void TearDown() override { drill::SetClockSource({}); }
+    void SetUp() override { sheet.Fill(2); }
 
-    drill::TestSheet sheet;
+    // The clock's reading; every fill reseeds from it.
+    std::uint64_t clock = kClock;
+    drill::RandomSource random{[this] { return clock; }};
+    drill::TestSheet sheet{random};
 };
 
 // Catches a fill that draws the second numbers before the first ones, draws per column instead of
@@ -60,12 +59,12 @@ TEST_F(TestSheetTest, FillDrawsFirstThenSecondForEachRowAfterOneReseed) {
         EXPECT_EQ(sheet.rows()[i].second, kLevel2Rows[i].second);
     }
     // Exactly forty draws: no redraws, no extra draw at the end.
-    EXPECT_EQ(drill::Seed(), kSeedAfterFill);
+    EXPECT_EQ(random.seed(), kSeedAfterFill);
 }
 
 // Catches a fill that goes on from the current seed instead of reseeding from the clock.
 TEST_F(TestSheetTest, EveryFillReseedsFromTheClock) {
-    drill::SetSeed(987654321u);
+    random = drill::RandomSource([this] { return clock; }, 987654321u);
     sheet.Fill(2);
     EXPECT_EQ(sheet.rows()[0].first, 5);
     EXPECT_EQ(sheet.rows()[0].second, 6);
@@ -100,7 +99,7 @@ TEST_F(TestSheetTest, FillDrawsAtTheGivenLevel) {
 // At level 1 no row may hold a 5: every answer lies between 2 and 8.
 TEST_F(TestSheetTest, LevelOneRowsStayWithinOneToFour) {
     for (std::uint64_t clock : {0ull, 1ull, 0xFFFFFFFFull, 0x89ABCDEFull}) {
-        drill::SetClockSource([clock] { return clock; });
+        this->clock = clock;
         sheet.Fill(1);
         for (const drill::SheetRow& row : sheet.rows()) {
             EXPECT_GE(row.first, 1);

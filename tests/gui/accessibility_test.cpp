@@ -178,13 +178,12 @@ QStringList KeyboardFaults(QWidget* window) {
 // Plays a repeat round at the second level from the main window to its end within its first
 // second (the first place, all ten awards); false when the window or the completion never came.
 bool PlayRoundToItsEnd() {
-    MainForm->rgNani->setItemIndex(1);
+    guitest::Choose(MainForm->rgNani, 1);
     QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
     if (!QTest::qWaitForWindowActive(RensyuForm)) {
         return false;
     }
     for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
-        RensyuForm->ElapsedSeconds = 0;
         guitest::AnswerRight(RensyuForm);
     }
     return QTest::qWaitFor([] { return RensyuForm->Panel1->isHidden(); });
@@ -198,23 +197,20 @@ class AccessibilityTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock++; });
+        guitest::SetClock([] { return g_clock++; });
     }
 
     void init() {
-        accessibility::SetListeningForTests(false);
         guitest::FreshProgram();
         RensyuForm->close();
         Form3->close();
         guitest::Activate(MainForm);
     }
 
-    void cleanup() { accessibility::SetListeningForTests(false); }
-
     void cleanupTestCase() {
         RensyuForm->close();
         Form3->close();
-        drill::SetClockSource({});
+        guitest::SetClock({});
     }
 
     // Catches a window, choice or button that a reader would announce without a Japanese name.
@@ -251,7 +247,7 @@ class AccessibilityTest : public QObject {
     // The offscreen platform has no bridge to carry either to a reader: the screen-reader test
     // hears them.
     void newProblemIsToldToTheReader() {
-        accessibility::SetListeningForTests(true);
+        guitest::SetListening(true);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QTRY_VERIFY(RensyuForm->ans1->hasFocus());
@@ -282,7 +278,7 @@ class AccessibilityTest : public QObject {
     // the keyboard: the next Tab on the sheet goes on to an1. Also catches rows whose result a
     // reader cannot learn.
     void resultsAreToldToTheReader() {
-        accessibility::SetListeningForTests(true);
+        guitest::SetListening(true);
         QVERIFY(PlayRoundToItsEnd());
         QCOMPARE(RensyuForm->lbComplate->hasFocus(), !accessibility::Announces());
         QCOMPARE(RensyuForm->lbComplate->focusPolicy(), Qt::NoFocus);
@@ -340,7 +336,7 @@ class AccessibilityTest : public QObject {
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
     // at the easiest level shows its fruit.
     void easyRoundIsNamed() {
-        MainForm->rgNani->setItemIndex(0);
+        guitest::Choose(MainForm->rgNani, 0);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 
@@ -355,7 +351,7 @@ class AccessibilityTest : public QObject {
 
     // Catches the combination box or its target going unnamed when the other arrangement shows.
     void combinationRoundIsNamed() {
-        MainForm->rgRensyu->setItemIndex(2);
+        guitest::Choose(MainForm->rgRensyu, 2);
         QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 

@@ -330,11 +330,11 @@ class BadInputTest : public QObject {
     void openPractice(Box box) {
         if (box == Box::Ans1) {
             g_clock = kRepeatClock;
-            MainForm->rgNani->setItemIndex(0);
+            guitest::Choose(MainForm->rgNani, 0);
             QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         } else {
             g_clock = kCombinationClock;
-            MainForm->rgRensyu->setItemIndex(kCombinationItem);
+            guitest::Choose(MainForm->rgRensyu, kCombinationItem);
             QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         }
         QVERIFY(RensyuForm->isVisible());
@@ -349,7 +349,7 @@ class BadInputTest : public QObject {
 
     void openSheet() {
         g_clock = kSheetClock;
-        MainForm->rgsentaku->setItemIndex(0);
+        guitest::Choose(MainForm->rgsentaku, 0);
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));
@@ -468,7 +468,7 @@ class BadInputTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock; });
+        guitest::SetClock([] { return g_clock; });
     }
 
     void init() {
@@ -484,7 +484,7 @@ class BadInputTest : public QObject {
         RensyuForm->close();
         Form3->close();
         g_recorder.reset();
-        drill::SetClockSource({});
+        guitest::SetClock({});
     }
 
     void childInput_data() {

@@ -2,22 +2,91 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Shared set-up and helpers of the window tests: the program's look, a fresh set of its three
-// windows for every test function, typing as a keyboard does, and a recorder for the error box.
+// windows for every test function, the clock, error report and listening that the windows are
+// given, typing as a keyboard does, the ticks of the practice window's clock, and a recorder for
+// the error box.
 #pragma once
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QtTest>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 
 #include "mainform.h"
 #include "modal.h"
 #include "program.h"
+#include "radiogroup.h"
+#include "random.h"
 #include "rensyudisp.h"
+#include "services.h"
 #include "style.h"
 
 namespace guitest {
+
+struct ErrorReport {
+    QWidget* parent;
+    QString text;
+};
+
+class ErrorRecorder;
+
+namespace detail {
+inline std::function<std::uint64_t()>& Clock() {
+    static std::function<std::uint64_t()> clock;
+    return clock;
+}
+inline bool& Listening() {
+    static bool listening = false;
+    return listening;
+}
+inline ErrorRecorder*& Recorder() {
+    static ErrorRecorder* recorder = nullptr;
+    return recorder;
+}
+}  // namespace detail
+
+// The clock that the random source of the windows made by FreshProgram reads from now on; an
+// empty function gives the real counter.
+inline void SetClock(std::function<std::uint64_t()> clock) {
+    detail::Clock() = std::move(clock);
+}
+
+// Whether the windows made by FreshProgram take an assistive tool to be listening (besides a
+// real one); false at every FreshProgram.
+inline void SetListening(bool listening) {
+    detail::Listening() = listening;
+}
+
+// The error report of the windows made by FreshProgram: the recorder alive now, if any, or else
+// the real error box.
+inline void ReportError(QWidget* parent, const QString& text);
+
+// What the windows made by FreshProgram are given: the clock, error report and listening above,
+// and a second of the practice window's clock so long that it never passes on its own; its ticks
+// come from Tick().
+inline Services TestServices() {
+    Services services;
+    services.randomClock = [] {
+        return detail::Clock() ? detail::Clock()() : drill::HighResolutionCounter();
+    };
+    services.reportError = ReportError;
+    services.listening = [] { return detail::Listening() || accessibility::Listening(); };
+    services.second = std::chrono::hours(24);
+    return services;
+}
+
+// The three windows made as the program makes them, given TestServices().
+inline void CreateWindows() {
+    program::CreateMainWindow(TestServices());
+    program::CreateHiddenWindows();
+}
 
 // Once per test executable, before any window exists: the look and the program icon.
 inline void SetUpApplication() {
@@ -36,7 +105,8 @@ inline void Activate(QWidget* window) {
 // test function sees what an earlier one left; the main window shown and active.
 inline void FreshProgram() {
     program::DestroyWindows();
-    program::CreateWindows();
+    SetListening(false);
+    CreateWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     Activate(MainForm);
@@ -50,6 +120,11 @@ T* Find(const QWidget* window, const QString& name) {
         QTest::qFail(qPrintable(QStringLiteral("no control named ") + name), __FILE__, __LINE__);
     }
     return control;
+}
+
+// Selects item `item` of a radio group as a child does: a click on it.
+inline void Choose(RadioGroup* group, int item) {
+    QTest::mouseClick(group->button(item), Qt::LeftButton);
 }
 
 // Sends a key press and its release through the window system, as a keyboard does: the focused
@@ -111,31 +186,51 @@ inline void AnswerRight(TRensyuForm* form) {
     TypeNumber(form, RightAnswer(form));
 }
 
-struct ErrorReport {
-    QWidget* parent;
-    QString text;
-};
-
-// Records the error box instead of showing it while it lives. A real box takes the keyboard focus
-// while it is up and gives it back when the child dismisses it, so the keys that follow never meet
-// a press the box swallowed; the recorder moves the focus out and back in the same way.
+// Records the error box of the windows made by FreshProgram instead of showing it while it
+// lives. A real box takes the keyboard focus while it is up and gives it back when the child
+// dismisses it, so the keys that follow never meet a press the box swallowed; the recorder moves
+// the focus out and back in the same way.
 class ErrorRecorder {
   public:
-    ErrorRecorder() {
-        modal::SetErrorRunner([this](QWidget* parent, const QString& text) {
-            reports.append({parent, text});
-            if (QWidget* focus = QApplication::focusWidget()) {
-                focus->clearFocus();
-                focus->setFocus(Qt::ActiveWindowFocusReason);
-            }
-        });
-    }
-    ~ErrorRecorder() { modal::SetErrorRunner({}); }
+    ErrorRecorder() { detail::Recorder() = this; }
+    ~ErrorRecorder() { detail::Recorder() = nullptr; }
     ErrorRecorder(const ErrorRecorder&) = delete;
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
 
+    void Record(QWidget* parent, const QString& text) {
+        reports.append({parent, text});
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+
     QList<ErrorReport> reports;
 };
+
+inline void ReportError(QWidget* parent, const QString& text) {
+    if (ErrorRecorder* recorder = detail::Recorder()) {
+        recorder->Record(parent, text);
+    } else {
+        modal::ShowError(parent, text);
+    }
+}
+
+// Lets the practice window's one-second timer tick `seconds` times, each tick delivered as the
+// event loop delivers it when the interval has passed. The timer must be running.
+inline void Tick(QWidget* form, int seconds) {
+    auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer != nullptr);
+    QVERIFY(timer->isActive());
+    for (int i = 0; i < seconds; ++i) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QTimerEvent tick(timer->id());
+#else
+        QTimerEvent tick(timer->timerId());
+#endif
+        QCoreApplication::sendEvent(timer, &tick);
+    }
+}
 
 // The real error box now open over the program, or nullptr (and a failed test) when there is none.
 inline QMessageBox* OpenErrorBox() {

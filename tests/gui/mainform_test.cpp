@@ -170,11 +170,15 @@ class MainFormTest : public QObject {
     }
 
     void tabOrder() {
-        MainForm->rgRensyu->setItemIndex(5);
-        const QList<QWidget*> expected = {
-            MainForm->rgNani->button(0), MainForm->BitBtn1, MainForm->rgRensyu->button(5),
-            MainForm->BitBtn2,           MainForm->BitBtn3, MainForm->rgsentaku->button(0),
-            MainForm->StartButton};
+        // The click leaves the focus on the chosen item; Tab goes once round from there.
+        guitest::Choose(MainForm->rgRensyu, 5);
+        const QList<QWidget*> expected = {MainForm->BitBtn2,
+                                          MainForm->BitBtn3,
+                                          MainForm->rgsentaku->button(0),
+                                          MainForm->StartButton,
+                                          MainForm->rgNani->button(0),
+                                          MainForm->BitBtn1,
+                                          MainForm->rgRensyu->button(5)};
         for (QWidget* next : expected) {
             guitest::TypeKey(MainForm, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -200,7 +204,7 @@ class MainFormTest : public QObject {
     }
 
     void enterPressesTheFocusedButton() {
-        MainForm->rgsentaku->setItemIndex(2);
+        guitest::Choose(MainForm->rgsentaku, 2);
         MainForm->BitBtn3->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_Return);
         QVERIFY(Form3->isVisible());
@@ -210,8 +214,8 @@ class MainFormTest : public QObject {
     }
 
     void enterOnARadioGroupStartsTheRepeatPractice() {
-        MainForm->rgNani->setItemIndex(1);
-        MainForm->rgsentaku->setItemIndex(3);
+        guitest::Choose(MainForm->rgNani, 1);
+        guitest::Choose(MainForm->rgsentaku, 3);
         MainForm->rgsentaku->button(3)->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_Enter);
         QVERIFY(RensyuForm->isVisible());
@@ -221,7 +225,7 @@ class MainFormTest : public QObject {
     }
 
     void altSPressesTheRepeatStartWhereverTheFocusIs() {
-        MainForm->rgNani->setItemIndex(3);
+        guitest::Choose(MainForm->rgNani, 3);
         MainForm->BitBtn3->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(RensyuForm->isVisible());  // an accelerator animates its click first
@@ -252,7 +256,7 @@ class MainFormTest : public QObject {
         RadioGroup* groups[] = {MainForm->rgNani, MainForm->rgRensyu, MainForm->rgsentaku};
         QPushButton* buttons[] = {MainForm->StartButton, MainForm->BitBtn2, MainForm->BitBtn3};
         QWidget* windows[] = {RensyuForm, RensyuForm, Form3};
-        groups[which]->setItemIndex(item);
+        guitest::Choose(groups[which], item);
         QTest::mouseClick(buttons[which], Qt::LeftButton);
         QVERIFY(windows[which]->isVisible());
         QCOMPARE(MainForm->choices().Level, level);
@@ -261,11 +265,11 @@ class MainFormTest : public QObject {
 
     // Both exercises share one Level: the last start action decides it.
     void testThenRepeatLeavesLevelAtTheRepeatChoice() {
-        MainForm->rgsentaku->setItemIndex(3);
+        guitest::Choose(MainForm->rgsentaku, 3);
         MainForm->BitBtn3Click();
         QCOMPARE(level(), 4);
         Form3->close();
-        MainForm->rgNani->setItemIndex(0);
+        guitest::Choose(MainForm->rgNani, 0);
         MainForm->StartButtonClick();
         QCOMPARE(level(), 1);
     }

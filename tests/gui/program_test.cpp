@@ -88,7 +88,6 @@ class ProgramTest : public QObject {
         QFETCH(QString, button);
         QFETCH(bool, byKey);
         style::SetupApplication(*qApp);
-        modal::SetErrorRunner([](QWidget*, const QString&) {});
         bool beforeIdle = false;
         bool opened = false;
         bool working = false;
@@ -130,7 +129,6 @@ class ProgramTest : public QObject {
             MainForm->close();
         });
         const int status = program::Run(*qApp);
-        modal::SetErrorRunner({});
         QCOMPARE(status, 0);
         QVERIFY(beforeIdle);
         QVERIFY(opened);

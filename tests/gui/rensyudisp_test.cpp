@@ -58,12 +58,13 @@ class RensyuFormTest : public QObject {
 
   private:
     Choices freshChoices_;
-    std::unique_ptr<TRensyuForm> fresh_;  // a window that is never opened
+    drill::RandomSource freshRandom_;
+    std::unique_ptr<TRensyuForm> fresh_;  // a window that is never opened, given the real services
     std::unique_ptr<guitest::ErrorRecorder> errors_;
 
     void openRepeat(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgNani->setItemIndex(levelItem);
+        guitest::Choose(MainForm->rgNani, levelItem);
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -71,7 +72,7 @@ class RensyuFormTest : public QObject {
 
     void openCombination(int targetItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgRensyu->setItemIndex(targetItem);
+        guitest::Choose(MainForm->rgRensyu, targetItem);
         QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -86,8 +87,8 @@ class RensyuFormTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock; });
-        fresh_ = std::make_unique<TRensyuForm>(freshChoices_);
+        guitest::SetClock([] { return g_clock; });
+        fresh_ = std::make_unique<TRensyuForm>(freshChoices_, freshRandom_);
     }
 
     void init() {
@@ -100,7 +101,7 @@ class RensyuFormTest : public QObject {
     void cleanupTestCase() {
         fresh_.reset();
         program::DestroyWindows();
-        drill::SetClockSource({});
+        guitest::SetClock({});
     }
 
     void windowProperties() {
@@ -124,7 +125,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(!RensyuForm->pBsinkou->isTextVisible());
         QCOMPARE(RensyuForm->Panel2->caption(), QStringLiteral("閉じる"));
         QCOMPARE(RensyuForm->Panel2->geometry(), QRect(318, 464, 129, 41));
-        QCOMPARE(RensyuForm->Timer1->interval(), 1000);
+        QCOMPARE(fresh_->Timer1->interval(), 1000);
         // Award picture n in Image n (each has its own size), the fruit in all ten counting slots.
         for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
             const QImage& picture =
@@ -560,7 +561,7 @@ class RensyuFormTest : public QObject {
         QCOMPARE(RensyuForm->pBsinkou->value(), 9);
         QVERIFY(RensyuForm->Panel1->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
-        RensyuForm->ElapsedSeconds = seconds;
+        guitest::Tick(RensyuForm, seconds);
         answerRight();
         QCOMPARE(RensyuForm->pBsinkou->value(), 10);
         QVERIFY(!RensyuForm->Panel1->isVisible());
@@ -642,7 +643,7 @@ class RensyuFormTest : public QObject {
         openRepeat(0, 17);
         g_clock = 37;
         type(QStringLiteral("4"));  // now 2 + 4
-        RensyuForm->ElapsedSeconds = 33;
+        guitest::Tick(RensyuForm, 33);
         g_clock = 5;  // a new opening would now draw other numbers
         RensyuForm->showMinimized();
         QApplication::processEvents();
@@ -650,7 +651,6 @@ class RensyuFormTest : public QObject {
         RensyuForm->showNormal();
         QApplication::processEvents();
         QVERIFY(!RensyuForm->isMinimized());
-        QVERIFY(RensyuForm->ElapsedSeconds >= 33);
         QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
         QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
         QCOMPARE(RensyuForm->pBsinkou->value(), 1);
@@ -660,8 +660,9 @@ class RensyuFormTest : public QObject {
             g_clock += 101;
             answerRight();
         }
+        // The 33 seconds before the minimising still count: the fourth place, seven awards.
         const QList<int> awards = VisibleAwards();
-        QVERIFY(!awards.isEmpty());
+        QCOMPARE(awards, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         RensyuForm->showMinimized();
         QApplication::processEvents();
         RensyuForm->showNormal();
@@ -671,7 +672,7 @@ class RensyuFormTest : public QObject {
     }
 
     // Catches a clock that only the repeat box starts (a combination round would never be
-    // timed), a clock restarted at each showing, and seconds that carry over between showings.
+    // timed), a clock that stops at a close, and seconds that carry over between showings.
     void clockStartsWithEitherBoxAndCountsFromEachShowing_data() {
         QTest::addColumn<bool>("combination");
         QTest::newRow("ans1") << false;
@@ -681,31 +682,38 @@ class RensyuFormTest : public QObject {
     void clockStartsWithEitherBoxAndCountsFromEachShowing() {
         QFETCH(bool, combination);
         Choices choices;
-        TRensyuForm form(choices);  // a window whose clock has never run
+        drill::RandomSource random([] { return g_clock; });
+        TRensyuForm form(choices, random, guitest::TestServices());  // its clock has never run
+        const auto open = [&] {
+            if (combination) {
+                form.OpenCombinationRound(2);
+            } else {
+                form.OpenRepeatRound(0);
+            }
+            modal::ShowModal(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        };
         g_clock = 17;
-        if (combination) {
-            form.OpenCombinationRound(2);
-        } else {
-            form.OpenRepeatRound(0);
-        }
-        modal::ShowModal(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        open();
         QVERIFY(!form.Timer1->isActive());
         QLineEdit* box = combination ? form.Edit1 : form.ans1;
         QCOMPARE(QApplication::focusWidget(), box);
         guitest::TypeKey(&form, Qt::Key_9);  // wrong in both rounds
         QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.ElapsedSeconds, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(form.ElapsedSeconds >= 1, 5000);
 
-        // Closed and shown again: the seconds start at 0, the clock keeps running.
+        // Closed after 70 seconds and shown again: the seconds start at 0, the clock keeps
+        // running, and a round played at once earns the first place with all ten awards.
+        guitest::Tick(&form, 70);
         form.close();
         QVERIFY(form.Timer1->isActive());
-        form.ElapsedSeconds = 70;
-        modal::ShowModal(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.ElapsedSeconds <= 1);
+        open();
         QVERIFY(form.Timer1->isActive());
+        for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
+            g_clock += 101;
+            guitest::AnswerRight(&form);
+        }
+        QVERIFY(!form.Panel1->isVisible());
+        QCOMPARE(form.lbComplate->text(), QStringLiteral("\u3000１番\u3000やったね！"));
         form.close();
     }
 };

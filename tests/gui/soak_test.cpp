@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <memory>
 
 #include "guitest.h"
 #include "mainform.h"
@@ -49,8 +50,6 @@ std::uint64_t NextClock() {
     return g_clock;
 }
 
-int g_errors = 0;
-
 // VmRSS of this process in KiB, or -1 when it cannot be read.
 long ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -79,6 +78,7 @@ class SoakTest : public QObject {
 
   private:
     QString where_;  // the round or sheet being played, named on failure
+    std::unique_ptr<guitest::ErrorRecorder> errors_;
 
     // One whole round: opened by the start action, ten right answers typed, the completion view,
     // closed by "閉じる". Even rounds are repeat rounds at the four levels in turn, odd ones
@@ -87,10 +87,10 @@ class SoakTest : public QObject {
         const bool repeat = round % 2 == 0;
         where_ = QStringLiteral("practice round %1").arg(round + 1);
         if (repeat) {
-            MainForm->rgNani->setItemIndex(round / 2 % 4);
+            guitest::Choose(MainForm->rgNani, round / 2 % 4);
             QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         } else {
-            MainForm->rgRensyu->setItemIndex(round / 2 % 8);
+            guitest::Choose(MainForm->rgRensyu, round / 2 % 8);
             QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
         }
         QVERIFY(Opened(RensyuForm));
@@ -126,7 +126,7 @@ class SoakTest : public QObject {
     // wrongly), Enter moving from box to box, scored by "さいてん", closed by "閉じる".
     void playSheet(int sheet) {
         where_ = QStringLiteral("test sheet %1").arg(sheet + 1);
-        MainForm->rgsentaku->setItemIndex(sheet % 4);
+        guitest::Choose(MainForm->rgsentaku, sheet % 4);
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(Opened(Form3));
         QCOMPARE(Form3->Label1->text(), QString());
@@ -189,14 +189,13 @@ class SoakTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource(NextClock);
+        guitest::SetClock(NextClock);
     }
 
     void init() {
         guitest::FreshProgram();
-        modal::SetErrorRunner([](QWidget*, const QString&) { ++g_errors; });
+        errors_ = std::make_unique<guitest::ErrorRecorder>();
         where_.clear();
-        g_errors = 0;
     }
 
     void cleanup() {
@@ -205,11 +204,11 @@ class SoakTest : public QObject {
         }
         RensyuForm->close();
         Form3->close();
+        errors_.reset();
     }
 
     void cleanupTestCase() {
-        drill::SetClockSource({});
-        modal::SetErrorRunner({});
+        guitest::SetClock({});
     }
 
     void practiceRounds() {
@@ -224,7 +223,7 @@ class SoakTest : public QObject {
             }
         }
         where_.clear();
-        QCOMPARE(g_errors, 0);
+        QVERIFY(errors_->reports.isEmpty());
         compareResident("practice rounds", afterWarmUp, ResidentKiB());
     }
 
@@ -233,7 +232,7 @@ class SoakTest : public QObject {
     // widget's palette has a key of its own) that no later box asked for again, until that cache
     // held its limit of 10 MiB. Real boxes, each drawn, dismissed with Enter and freed.
     void errorBoxesLeaveNothingBehind() {
-        modal::SetErrorRunner({});
+        errors_.reset();  // the real box
         QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
         QVERIFY(Opened(RensyuForm));
         long afterWarmUp = -1;
@@ -270,7 +269,7 @@ class SoakTest : public QObject {
             }
         }
         where_.clear();
-        QCOMPARE(g_errors, 0);
+        QVERIFY(errors_->reports.isEmpty());
         compareResident("test sheets", afterWarmUp, ResidentKiB());
     }
 };

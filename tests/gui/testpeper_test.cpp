@@ -64,7 +64,7 @@ class TestSheetWindowTest : public QObject {
     // Opens the test from the main window at the level item given, with the clock reading `clock`.
     void openTest(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        MainForm->rgsentaku->setItemIndex(levelItem);
+        guitest::Choose(MainForm->rgsentaku, levelItem);
         QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));
@@ -82,7 +82,7 @@ class TestSheetWindowTest : public QObject {
   private slots:
     void initTestCase() {
         guitest::SetUpApplication();
-        drill::SetClockSource([] { return g_clock; });
+        guitest::SetClock([] { return g_clock; });
     }
 
     void init() {
@@ -97,7 +97,7 @@ class TestSheetWindowTest : public QObject {
         Form3->close();
     }
 
-    void cleanupTestCase() { drill::SetClockSource({}); }
+    void cleanupTestCase() { guitest::SetClock({}); }
 
     void windowProperties() {
         QCOMPARE(Form3->windowTitle(), QStringLiteral("Form3"));

@@ -62,14 +62,12 @@ class WidgetsTest : public QObject {
         QSignalSpy clicks(&button, &PanelButton::clicked);
         const QImage raised = button.grab().toImage();
         QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(50, 20));
-        QVERIFY(button.isDown());
         const QImage lowered = button.grab().toImage();
         QVERIFY(raised != lowered);
         // Top-left bevel pixel: light when raised, dark when lowered.
         QVERIFY(QColor(raised.pixel(1, 1)).lightness() > QColor(lowered.pixel(1, 1)).lightness());
         QCOMPARE(clicks.count(), 0);
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(50, 20));
-        QVERIFY(!button.isDown());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(button.grab().toImage(), raised);
     }
@@ -88,10 +86,8 @@ class WidgetsTest : public QObject {
         QSignalSpy clicks(&panel, &PanelButton::clicked);
         const QImage raised = panel.grab().toImage();
         QTest::mousePress(&panel, button, {}, QPoint(50, 20));
-        QVERIFY(panel.isDown());
         QVERIFY(panel.grab().toImage() != raised);
         QTest::mouseRelease(&panel, button, {}, QPoint(50, 20));
-        QVERIFY(!panel.isDown());
         QCOMPARE(panel.grab().toImage(), raised);
         QCOMPARE(clicks.count(), 0);  // only the left button clicks
     }
@@ -101,10 +97,11 @@ class WidgetsTest : public QObject {
         PanelButton button(QStringLiteral("閉じる"));
         button.resize(100, 40);
         QSignalSpy clicks(&button, &PanelButton::clicked);
+        const QImage raised = button.grab().toImage();
         QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(150, 10));
         QCOMPARE(clicks.count(), 0);
-        QVERIFY(!button.isDown());
+        QCOMPARE(button.grab().toImage(), raised);  // raised again
     }
 
     // Without its own interface a panel button reads as a nameless pane that cannot be pressed.
@@ -147,7 +144,7 @@ class WidgetsTest : public QObject {
         ground.resize(40, 20);
         PictureControl picture(&ground);
         picture.setGeometry(0, 0, 40, 20);  // not the source's aspect ratio
-        picture.setPicture(source);
+        picture.setPicture([&source]() -> const QImage& { return source; });
         const QImage shot = ground.grab().toImage();
         QCOMPARE(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
         QCOMPARE(QColor(shot.pixel(37, 2)), QColor(0, 255, 0));

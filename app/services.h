@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the practice and test sheet windows are given from outside their own rules, each the real
+// thing unless said otherwise: the clock the program's random source reseeds from, how an error is
+// reported to the child, whether an assistive tool listens, and how long a second of the practice
+// window's clock lasts.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+
+#include "accessibility.h"
+#include "modal.h"
+#include "random.h"
+
+class QWidget;
+
+struct Services {
+    drill::RandomSource::Clock randomClock = drill::HighResolutionCounter;
+    // Shows `text` as an error over `parent`.
+    std::function<void(QWidget* parent, const QString& text)> reportError = modal::ShowError;
+    std::function<bool()> listening = accessibility::Listening;
+    // The interval of the practice window's one-second timer.
+    std::chrono::milliseconds second{1000};
+};
