@@ -351,6 +351,7 @@ def main():
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(PLAY_SECONDS)
+    play.stop_on_sigterm(Failure)
     try:
         wait_for("Orca to start", lambda: "Screen reader on." in orca.log.spoken(), seconds=30)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -384,19 +385,20 @@ def main():
         return 0
     except Exception as error:
         signal.alarm(0)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         steps.finish()
         log(f"FAIL: {error}")
+        shot = os.path.join(outdir, "e2e-failure.png")
+        try:
+            USER.screenshot(shot)
+            log(f"screenshot: {shot}")
+        except Exception as shot_error:
+            log(f"no screenshot: {shot_error}")
         log("what Orca spoke, step by step:\n" + steps.table())
         log("the end of Orca's debug output:\n" + "\n".join(
             line for line in orca.log.tail(400) if "GENERATION TIME" not in line))
         if screen is not None:
             log("what the program showed:\n" + screen.dump())
-        shot = os.path.join(outdir, "e2e-failure.png")
-        try:
-            USER.screenshot(shot)
-            log(f"screenshot: {shot}")
-        except Exception:
-            pass
         return 1
     finally:
         if program is not None and program.poll() is None:
