@@ -62,8 +62,9 @@ import play  # noqa: E402  (the shared AT-SPI reading helpers)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 # A program whose main window has just closed leaves the accessibility bus and X before its process
-# ends; the sanitizer build's leak check at exit takes seconds more, on a loaded machine many. A
-# program that has lost its main window and has not ended within this long hangs in its exit.
+# ends, and the sanitizer build's leak check at exit comes after that (about half a second on a
+# loaded 2-core machine). A program that has lost its main window and has not ended within this
+# long hangs in its exit.
 EXIT_SECONDS = 30.0
 WARM_UP_EVENTS = 300
 SETTLE_EVENTS = 50
