@@ -31,6 +31,7 @@ import time
 
 import pyatspi
 from gi.repository import Atspi
+from Xlib import X, display as xdisplay
 
 PLAY_SECONDS = 80
 DUMP_SECONDS = 10
@@ -220,10 +221,21 @@ def wait_for(what, probe, seconds=10.0):
 
 
 class XdotoolInput:
-    """Keys and the mouse through xdotool, delivered by the X server as a person's would be."""
+    """Keys and the mouse through xdotool, delivered by the X server as a person's would be.
+
+    Every press of the play is a tap: the X server's auto-repeat is turned off, since a loaded
+    machine may take longer than its delay (660 ms) between a key's down and its up, and the
+    repeated presses then reach whatever the program shows next (the box of the next problem).
+    Held keys and their repeats are the monkey's."""
 
     platform = "xcb"
     can_point = True
+
+    def __init__(self):
+        server = xdisplay.Display()
+        server.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        server.sync()
+        server.close()
 
     def press(self, *keys):
         """Presses the keys together at a person's pace: down in order, held, up in reverse."""
