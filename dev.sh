@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets the project up, builds it, and then starts the program (./dev.sh run) or runs every test
 # (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
-# Sanitizer and LeakSanitizer (in build-sanitize) and runs every test on it.
+# Sanitizer and LeakSanitizer (in build-sanitize) and runs the sanitize test preset's tests on it.
 # Missing Debian packages are installed first through apt-get.
 set -euo pipefail
 cd "$(dirname "$0")"

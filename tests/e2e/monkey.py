@@ -14,9 +14,19 @@ the program; that is allowed (it is what the main window is for), the program is
 the stream goes on. On the main window the keys and clicks that close it are kept rare, so that
 most of the stream is played into one long-running process.
 
+The main window closes by its own button BitBtn1 (a click, Space while it has the focus, Alt+C),
+by the window manager (Alt+F4, the title bar's close button, the window menu of Alt+Space) and by
+nothing else. Every one of these is a key pressed while the X input focus is on the main window or
+a button pressed while the pointer is over its frame, so the monkey notes each such input; a window
+or error box that the program opens later proves those inputs did not close it (the program takes
+its input in order), and the note is cleared. When the main window has gone, the monkey plays
+nothing more into that run and waits up to EXIT_SECONDS for the process to end: a program that ends
+after such an input has been closed by the monkey, however long its exit takes.
+
 It fails, printing its seed and the last events, when
-  - the program crashes, or exits while the practice or test window is open, or with a status other
-    than 0;
+  - the program crashes, or exits with a status other than 0, or ends (or loses its main window)
+    with no input to its main window since it last showed another window;
+  - the program's main window has gone and the process is still running EXIT_SECONDS later;
   - a sanitizer reports anything on the program's standard error;
   - the program does not answer over X (a _NET_WM_PING) or over the accessibility bus within 5 s;
   - an error box comes back after a key dismissed it, with no new key pressed since (one that
@@ -52,8 +62,9 @@ import play  # noqa: E402  (the shared AT-SPI reading helpers)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 # A program whose main window has just closed leaves the accessibility bus and X before its process
-# ends; the sanitizer build's leak check at exit takes seconds more. Silence that ends in the exit
-# within this long is the program ending, which the next event's look at the process judges.
+# ends, and the sanitizer build's leak check at exit comes after that (about half a second on a
+# loaded 2-core machine). A program that has lost its main window and has not ended within this
+# long hangs in its exit.
 EXIT_SECONDS = 30.0
 WARM_UP_EVENTS = 300
 SETTLE_EVENTS = 50
@@ -95,7 +106,7 @@ CONTROLS = {
         "an20": (64 + 496, 32 + 390, 49, 37),
     },
 }
-CLOSING_CONTROLS = {"BitBtn1"}
+CLOSING_CONTROLS = {"BitBtn1"}  # kept rare in the stream; the ending is judged by what reached main
 
 DIGITS = [str(d) for d in range(10)]
 LETTERS = list("abcdefghijklmnopqrstuvwxyz")
@@ -175,6 +186,21 @@ class Xs:
     def input_focus(self):
         focus = self.d.get_input_focus().focus
         return focus if isinstance(focus, int) else focus.id
+
+    def frame_of(self, window):
+        """The child of the root window that holds the window (the window manager's frame)."""
+        try:
+            while True:
+                parent = window.query_tree().parent
+                if isinstance(parent, int) or parent.id == self.root.id:
+                    return window.id
+                window = parent
+        except xerror.XError:
+            return None
+
+    def top_level_under_pointer(self):
+        child = self.root.query_pointer().child
+        return child if isinstance(child, int) else child.id
 
     def keycode(self, name):
         return self.d.keysym_to_keycode(XK.string_to_keysym(name))
@@ -273,6 +299,7 @@ class Program:
         self.last_first_sighting = 0  # the event count at which something was first seen
         self.baseline = None
         self.peak = None
+        self.main = None  # its main window, once up
 
     def wait_up(self):
         deadline = time.monotonic() + START_SECONDS
@@ -280,8 +307,10 @@ class Program:
             if self.process.poll() is not None:
                 raise Failure(f"the program exited with status {self.process.returncode} "
                               "before its main window showed")
-            if self.application() is not None and any(
-                    title == MAIN_TITLE for _, title in self.xs.windows_of(self.pid)):
+            main = next((w for w, title in self.xs.windows_of(self.pid) if title == MAIN_TITLE),
+                        None)
+            if self.application() is not None and main is not None:
+                self.main = main
                 return
             time.sleep(0.05)
         raise Failure(f"no main window within {START_SECONDS:.0f} s of the start")
@@ -334,6 +363,9 @@ class Monkey:
         self.box_returns_after_mouse = 0
         self.memory_checked = []
         self.sanitized = False
+        # Whether an input may have reached the main window since the program last showed another
+        # window or the error box: only then may the program end.
+        self.main_reached = False
         self.held = []  # keys and buttons down, released on any failure
         self.seconds = {}  # time spent per kind of event
         # Keys the X server's keyboard map has no key for are left out of the stream.
@@ -351,6 +383,7 @@ class Monkey:
         self.sanitized = self.sanitized or sanitized(self.program.pid)
         self.box_up = False
         self.presses_since_box_gone = 0
+        self.main_reached = False
         log(f"program run {self.runs} up (pid {self.program.pid})")
 
     def windows(self):
@@ -394,10 +427,21 @@ class Monkey:
             program.baseline = None
             program.peak = None
 
-    def key_goes_to_box(self):
-        """True when the X input focus is on the error box, which takes a key pressed now."""
-        box = self.error_box()
-        return box is not None and self.xs.input_focus() == box.id
+    def note_focus(self, focus):
+        """A key pressed while the X input focus is on the main window may close it."""
+        if focus == self.program.main.id:
+            self.main_reached = True
+
+    def note_pointer(self):
+        """A button pressed or released over the main window's frame may close it."""
+        frame = self.xs.frame_of(self.program.main)
+        if frame is not None and self.xs.top_level_under_pointer() == frame:
+            self.main_reached = True
+
+    def main_gone(self):
+        """True when the process has ended or its main window is no longer managed."""
+        return self.program.process.poll() is not None or not any(
+            window.id == self.program.main.id for window, _ in self.windows())
 
     def watch_box_for(self, seconds):
         deadline = time.monotonic() + seconds
@@ -407,25 +451,28 @@ class Monkey:
                 return
             time.sleep(0.015)
 
-    def check_ended(self, closing_main):
-        """After an event: the program either runs or has ended as it may. True when it ended."""
-        process = self.program.process
-        status = process.poll()
-        if status is None:
-            return False
-        report = self.program.sanitizer_report()
+    def finish_run(self):
+        """The main window has gone or the process has ended: waits for the end and judges it."""
+        program = self.program
+        went = time.monotonic()
+        if not program.exits_within(EXIT_SECONDS):
+            raise Failure(f"the main window has gone and the program was still running "
+                          f"{EXIT_SECONDS:.0f} s later")
+        exit_seconds = time.monotonic() - went
+        status = program.process.returncode
+        report = program.sanitizer_report()
         if report:
             raise Failure("sanitizer report:\n" + report)
         if status < 0:
-            raise Failure(f"the program crashed (signal {-status})\n" + self.program.stderr_tail())
+            raise Failure(f"the program crashed (signal {-status})\n" + program.stderr_tail())
         if status != 0:
-            raise Failure(f"the program exited with status {status}\n" + self.program.stderr_tail())
-        if not closing_main:
-            raise Failure("the program ended, and no recent event was on its main window alone")
+            raise Failure(f"the program exited with status {status}\n" + program.stderr_tail())
+        if not self.main_reached:
+            raise Failure("the program ended, and no input reached its main window after it last "
+                          "showed another window")
         self.finish_memory_check()
         log(f"program run {self.runs} ended by closing its main window after "
-            f"{self.program.events} events")
-        return True
+            f"{program.events} events (its exit took {exit_seconds:.1f} s)")
 
     def check_answers(self):
         windows = self.windows()
@@ -488,11 +535,16 @@ class Monkey:
         for key in keys:
             # A press counts as a new key for the answer box unless the error box has the X input
             # focus and takes it. The window list alone says too little: it still names a box
-            # that has just gone, or not yet one that has just come.
+            # that has just gone, or not yet one that has just come. The focus is read before and
+            # after the press: a window that closes in between hands it on.
             self.look_at_box()
-            new = not self.key_goes_to_box()
+            box = self.error_box()
+            focus = self.xs.input_focus()
+            new = not (box is not None and focus == box.id)
+            self.note_focus(focus)
             self.xs.key(key, True)
             self.held.append(("key", key))
+            self.note_focus(self.xs.input_focus())
             if new:
                 self.presses_since_box_gone += 1
         self.watch_box_for(hold)
@@ -514,26 +566,32 @@ class Monkey:
         return (x + left + self.rng.randrange(max(1, width // 4), max(2, 3 * width // 4)),
                 y + top + self.rng.randrange(max(1, height // 4), max(2, 3 * height // 4)))
 
-    def click_at(self, x, y, button=1, hold=None):
-        self.xs.move(x, y)
+    def press_button(self, button):
+        self.note_pointer()
         self.xs.button(button, True)
         self.held.append(("button", button))
-        time.sleep(hold if hold is not None else self.human_hold())
+
+    def release_button(self, button):
+        self.note_pointer()
         self.xs.button(button, False)
         self.held.remove(("button", button))
+
+    def click_at(self, x, y, button=1, hold=None):
+        self.xs.move(x, y)
+        self.press_button(button)
+        time.sleep(hold if hold is not None else self.human_hold())
+        self.release_button(button)
         time.sleep(0.03)
 
     def drag(self, start, end):
         self.xs.move(*start)
-        self.xs.button(1, True)
-        self.held.append(("button", 1))
+        self.press_button(1)
         steps = self.rng.randrange(3, 10)
         for step in range(1, steps + 1):
             self.xs.move(start[0] + (end[0] - start[0]) * step / steps,
                          start[1] + (end[1] - start[1]) * step / steps)
             time.sleep(0.02)
-        self.xs.button(1, False)
-        self.held.remove(("button", 1))
+        self.release_button(1)
         time.sleep(0.03)
 
     def title_bar_close(self, window):
@@ -582,7 +640,7 @@ class Monkey:
         return self.rng.choice(self.keys[pool])
 
     def one_event(self):
-        """Plays one event; returns True when it may have closed the main window."""
+        """Plays one event."""
         windows = self.windows()
         self.look_at_box(windows)
         titles = {title for _, title in windows}
@@ -591,6 +649,8 @@ class Monkey:
         active = next(((w, t) for w, t in windows if w.id == active_id), None)
         child_open = bool(titles & {PRACTICE_TITLE, SHEET_TITLE}) or self.box_up
         on_main = not child_open
+        if child_open:
+            self.main_reached = False  # whatever reached it before, the program went on
 
         if active is None:
             # Nothing of the program has the keyboard: a child brings a window back.
@@ -600,7 +660,7 @@ class Monkey:
                 self.xs.activate(window)
                 self.record("restore (no active window)")
                 time.sleep(0.2)
-            return False
+            return
         window, title = active
         client, _ = self.xs.geometry(window)
         choice = self.rng.choices(
@@ -632,7 +692,7 @@ class Monkey:
             keys = self.right_answer_keys()
             if keys is None:
                 self.record(f"answer (none readable) in {title}")
-                return False
+                return
             self.record(f"answer {''.join(keys)} in {title}")
             for key in keys:
                 self.press_keys([key], self.human_hold())
@@ -640,20 +700,19 @@ class Monkey:
             x, y = self.point_in(client)
             button = 1 if choice == "click" else 3
             if on_main and button == 1 and self.control_at(title, client, x, y) in CLOSING_CONTROLS:
-                return False
+                return
             self.record(f"{choice} at {x - client[0]},{y - client[1]} in {title}")
             self.click_at(x, y, button)
         elif choice == "control":
             controls = CONTROLS.get(title)
             if not controls:
-                return False
+                return
             names = list(controls)
             weights = [0.3 if n in CLOSING_CONTROLS else 1 for n in names]
             name = self.rng.choices(names, weights=weights)[0]
             x, y = self.point_in(client, controls[name])
             self.record(f"control {name} in {title}")
             self.click_at(x, y)
-            return name in CLOSING_CONTROLS
         elif choice == "drag":
             start = self.point_in(client)
             end = self.point_in(client)
@@ -671,8 +730,6 @@ class Monkey:
             self.record(f"titleclose {title}")
             if self.title_bar_close(window):
                 time.sleep(0.1)
-            return on_main
-        return on_main and choice in ("key", "combo", "hold", "click")
 
     # --- The run ------------------------------------------------------------------------------
 
@@ -690,36 +747,35 @@ class Monkey:
     def end_program(self):
         """Closes every window of the program as a person would and checks its exit."""
         deadline = time.monotonic() + 20
-        while self.program.process.poll() is None and time.monotonic() < deadline:
+        while not self.main_gone() and time.monotonic() < deadline:
             windows = self.windows()
             box = self.error_box(windows)
             target = box or next((w for w, t in windows if t in (PRACTICE_TITLE, SHEET_TITLE)),
                                  None) or next((w for w, t in windows if t == MAIN_TITLE), None)
             if target is not None:
                 self.xs.client_message(target, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2])
+                if target.id == self.program.main.id:
+                    self.main_reached = True
             time.sleep(0.5)
-        if self.program.process.poll() is None:
-            raise Failure("the program did not end within 20 s of closing its windows")
-        self.check_ended(closing_main=True)
+        if not self.main_gone():
+            raise Failure("the main window was still there 20 s after the monkey began closing "
+                          "the program's windows")
+        self.finish_run()
 
     def run(self):
         self.start()
         played = 0
-        last_main_close = None  # the last event that may have closed the main window
         while played < self.args.events:
             began = time.monotonic()
-            if self.one_event():
-                last_main_close = played
-            # A program that is closing may take a few more events to be gone.
-            closing_main = last_main_close is not None and played - last_main_close <= 5
+            self.one_event()
             if self.history:
                 kind = self.history[-1].split()[0]
                 self.seconds[kind] = self.seconds.get(kind, 0.0) + time.monotonic() - began
             played += 1
             self.program.events += 1
             time.sleep(self.rng.uniform(0.0, 0.02))
-            if self.check_ended(closing_main):
-                last_main_close = None
+            if self.main_gone():
+                self.finish_run()
                 self.start()
                 continue
             if played % ALIVE_EVERY == 0:
@@ -758,9 +814,11 @@ def main():
     workdir = tempfile.mkdtemp(prefix="monkey-")
     monkey = Monkey(args, workdir)
     started = time.monotonic()
+    play.stop_on_sigterm(Failure)
     try:
         monkey.run()
     except Exception as error:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         monkey.release_held()
         log(f"FAIL (seed {args.seed}): {error}")
         log("last events:\n  " + "\n  ".join(monkey.history))

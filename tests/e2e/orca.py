@@ -6,10 +6,21 @@ does, and checks what Orca decides to speak at each step against what the child 
 
 usage: run.sh PROGRAM OUTPUT_DIR orca.py      (run.sh sets up the display and the buses first)
 
-Orca runs with fresh preferences, speaking through speech-dispatcher and espeak-ng into ALSA's
-null device (the test needs no sound card). Orca writes what it speaks into its debug file, one
-"SPEECH OUTPUT: '...'" line per utterance; the file is given as a pseudo-terminal, which Python
-writes line by line, where a plain file would hold the lines back in a block buffer.
+Orca runs with fresh preferences and no speech server: it decides what to speak as it does for a
+listener and writes it into its debug file, one "SPEECH OUTPUT: '...'" line per utterance, without
+handing it on. The file is given as a pseudo-terminal, which Python writes line by line, where a
+plain file would hold the lines back in a block buffer.
+
+Orca takes its commands (flat review here) through the program: Qt asks the accessibility registry,
+and through it Orca, whether each key is Orca's, and waits 100 ms for the answer before it gives
+the key to the focused widget (QSpiApplication::keyEventError ... NoReply on its standard error).
+Orca answers from its one main loop, so a key sent while it is still busy does not wait for it
+there: each flat-review key is sent only when Orca's debug output shows it idle (every block it
+opened, "vvvvv ... vvvvv", closed again, and the previous key's release taken). A speech server
+would put a call to it (interrupting what is being spoken) into every answer, which a loaded
+machine makes longer than Qt waits; hence none. When a flat-review key still reaches the answer
+box, the failure names Orca's missed key query if Qt reported one during the flat review, and the
+program otherwise.
 
 The play: the repeat practice opened with Enter, one non-number answer, ten right answers and the
 rank; the combination practice reached by Tab, ten right answers and the rank; the test sheet
@@ -44,19 +55,20 @@ def press(*keys):
 
 PLAY_SECONDS = 170
 SPEECH_SECONDS = 10.0  # how long Orca may take to speak after a step
-SPEECHD_CONF = """\
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-Timeout 5
+# Loaded by Orca from its preferences folder after its settings: no speech server.
+ORCA_CUSTOMIZATIONS = """\
+from orca import settings
+settings.speechServerFactory = None
 """
+KEY_QUERY_MISSED = "QSpiApplication::keyEventError"
 
 
 class OrcaLog:
     """What Orca has decided to speak so far, read from its debug output as it is written."""
 
     SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*[\[{]")
+    OPENS = "vvvvv "
+    CLOSES = "^^^^^ "
 
     def __init__(self):
         self.master, slave = os.openpty()
@@ -64,6 +76,7 @@ class OrcaLog:
         self.path = os.ttyname(slave)
         self._slave = slave
         self._lines = []
+        self._depth = 0  # blocks of work opened and not closed yet
         self._lock = threading.Lock()
         threading.Thread(target=self._drain, daemon=True).start()
 
@@ -78,9 +91,11 @@ class OrcaLog:
                 return
             pending += chunk
             *complete, pending = pending.split(b"\n")
+            lines = [line.decode("utf-8", "replace").rstrip("\r") for line in complete]
             with self._lock:
-                self._lines.extend(line.decode("utf-8", "replace").rstrip("\r")
-                                   for line in complete)
+                self._lines.extend(lines)
+                self._depth += sum(line.startswith(self.OPENS) for line in lines) - sum(
+                    line.startswith(self.CLOSES) for line in lines)
 
     def tail(self, count):
         """The last lines of Orca's debug output, for a failure report."""
@@ -97,20 +112,26 @@ class OrcaLog:
             lines = self._lines[start:end]
         return [m.group(1) for m in map(self.SPEECH.search, lines) if m]
 
+    def idle(self, start=None):
+        """Whether Orca has closed every block of work it opened (an event, a key, the command a
+        key runs) and, given a mark taken before a key was pressed, has taken a key's release
+        since (one key is pressed at a time)."""
+        with self._lock:
+            if self._depth:
+                return False
+            return start is None or any(
+                line.startswith(self.OPENS) and "RELEASED" in line for line in self._lines[start:])
+
 
 class Orca:
     def __init__(self, work):
         prefs = os.path.join(work, "orca-prefs")
-        config = os.path.join(work, "config")
         os.makedirs(prefs)
-        os.makedirs(os.path.join(config, "speech-dispatcher"))
-        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as conf:
-            conf.write(SPEECHD_CONF)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
+            customizations.write(ORCA_CUSTOMIZATIONS)
         self.log = OrcaLog()
-        # speech-dispatcher, started by Orca, reads its configuration from here.
-        env = dict(os.environ, XDG_CONFIG_HOME=config)
         self.process = subprocess.Popen(
-            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path], env=env,
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop(self):
@@ -118,14 +139,32 @@ class Orca:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=5)
-        # The speech server Orca started outlives it; it leaves its pid in the runtime folder.
-        pid_file = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"),
-                                "speech-dispatcher", "pid", "speech-dispatcher.pid")
-        try:
-            with open(pid_file) as f:
-                os.kill(int(f.read().strip()), signal.SIGKILL)
-        except (OSError, ValueError):
-            pass
+
+
+class ProgramErrors:
+    """The program's standard error, passed on to ours, with what Qt says when a key query to the
+    screen reader went unanswered."""
+
+    def __init__(self, stream):
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._drain, args=(stream,), daemon=True).start()
+
+    def _drain(self, stream):
+        for raw in stream:
+            line = raw.decode("utf-8", "replace")
+            sys.stdout.write(line)
+            sys.stdout.flush()
+            with self._lock:
+                self._lines.append(line)
+
+    def mark(self):
+        with self._lock:
+            return len(self._lines)
+
+    def missed_key_queries(self, start=0):
+        with self._lock:
+            return sum(KEY_QUERY_MISSED in line for line in self._lines[start:])
 
 
 class Steps:
@@ -277,12 +316,28 @@ def close_by_click(screen, steps, window, title, expected):
                *expected)
 
 
-def flat_review_to(steps, text, lines=25):
+class OrcaKeys:
+    """Orca's commands: each key sent once Orca is idle, after the previous one's release."""
+
+    def __init__(self, orca_log, errors):
+        self.log = orca_log
+        self.errors = errors
+        self.last = None  # (key, Orca's mark before it)
+
+    def press(self, key):
+        previous, start = self.last if self.last is not None else ("the last step", None)
+        wait_for(f"Orca to be idle after {previous}", lambda: self.log.idle(start),
+                 seconds=SPEECH_SECONDS)
+        self.last = (key, self.log.mark())
+        press(key)
+
+
+def flat_review_to(steps, keys, text, lines=25):
     """Orca's flat review from the focus, line by line downwards, until the line is the text."""
     key = "KP_Up"  # the current line; then KP_Page_Up, the next one (the keypad's 8 and 9)
     for _ in range(lines):
         start = steps.log.mark()
-        press(key)
+        keys.press(key)
         line = wait_for("Orca to read a line in flat review", lambda: next(
             (u for u in reversed(steps.log.spoken(start)) if not is_key_echo(u)), None),
             seconds=3)
@@ -292,7 +347,7 @@ def flat_review_to(steps, text, lines=25):
     raise Failure(f"flat review did not reach '{text}' in {lines} lines")
 
 
-def play_sheet(screen, steps, main):
+def play_sheet(screen, steps, main, keys):
     steps.step("test: sheet opens (Tab, Enter)", lambda: (press("Tab"), press("Return")), "テスト")
     sheet = wait_for("the test sheet window", lambda: screen.window("テスト"))
     panel = wait_for("the sheet", lambda: play.find(sheet, pyatspi.ROLE_PANEL, "テストの もんだい"))
@@ -308,13 +363,23 @@ def play_sheet(screen, steps, main):
         steps.step(f"test: row {row} answered {typed}, Enter", type_and_enter, row_name(row + 1))
 
     # "さいてん" takes no keyboard focus: flat review finds it and clicks it.
-    steps.step("test: flat review to さいてん", lambda: flat_review_to(steps, "さいてん"),
+    errors = keys.errors.mark()
+    steps.step("test: flat review to さいてん", lambda: flat_review_to(steps, keys, "さいてん"),
                "さいてん")
-    steps.step("test: flat review click on さいてん", lambda: press("KP_Divide"),
+    steps.step("test: flat review click on さいてん", lambda: keys.press("KP_Divide"),
                "てんすう 15てん")
     box5 = rows[4][2]
-    if box5.queryText().getText(0, -1) != "":
-        raise Failure("the flat review keys typed into the answer box that had the focus")
+    typed = box5.queryText().getText(0, -1)
+    if typed != "":
+        # Qt's warning names no key; any since the flat review began may be one of its keys'.
+        missed = keys.errors.missed_key_queries(errors)
+        if missed:
+            raise Failure(f"Orca missed Qt's key query: {missed} time(s) during the flat review "
+                          "Qt waited 100 ms for Orca's answer in vain (QSpiApplication::"
+                          f"keyEventError) and gave the key to the program, and the answer box "
+                          f"that had the focus holds {typed!r}; Orca, not the program, was late")
+        raise Failure(f"the flat review keys typed {typed!r} into the answer box that had the "
+                      "focus, although Qt had every answer from Orca in time")
     # The rows' results, heard as Tab reaches each box. A Qt that announces the score leaves the
     # focus in the fifth box, where Shift+Tab goes back up the rows; one that cannot has put it on
     # the score, from which Tab goes on to the first row.
@@ -336,8 +401,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     program_path, outdir = sys.argv[1], sys.argv[2]
-    missing = [tool for tool in ("orca", "speech-dispatcher", "espeak-ng")
-               if shutil.which(tool) is None]
+    missing = [tool for tool in ("orca",) if shutil.which(tool) is None]
     if missing:
         log(f"FAIL: missing {' '.join(missing)} (./dev.sh test installs them)")
         return 1
@@ -346,18 +410,22 @@ def main():
     steps = Steps(orca.log)
     program = None
     screen = None
+    keys = None
+
     def out_of_time(signum, frame):
         raise Failure(f"the play took longer than {PLAY_SECONDS} s")
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(PLAY_SECONDS)
+    play.stop_on_sigterm(Failure)
     try:
         wait_for("Orca to start", lambda: "Screen reader on." in orca.log.spoken(), seconds=30)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
         def start():
-            nonlocal program, screen
-            program = subprocess.Popen([program_path], env=env)
+            nonlocal program, screen, keys
+            program = subprocess.Popen([program_path], env=env, stderr=subprocess.PIPE)
+            keys = OrcaKeys(orca.log, ProgramErrors(program.stderr))
             screen = play.Screen(program.pid)
 
         steps.step("program starts", start, "ふわりこ計算練習", "スタート(S)",
@@ -372,7 +440,7 @@ def main():
                                  "combination")
         close_by_click(screen, steps, practice, "combination: 閉じる clicked",
                        ["くみあわせ基本練習をはじめます"])
-        play_sheet(screen, steps, main_window)
+        play_sheet(screen, steps, main_window, keys)
         time.sleep(1.0)  # anything said twice at the last step is said by now
         steps.finish()
         steps.check_once()
@@ -384,19 +452,20 @@ def main():
         return 0
     except Exception as error:
         signal.alarm(0)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         steps.finish()
         log(f"FAIL: {error}")
+        shot = os.path.join(outdir, "e2e-failure.png")
+        try:
+            USER.screenshot(shot)
+            log(f"screenshot: {shot}")
+        except Exception as shot_error:
+            log(f"no screenshot: {shot_error}")
         log("what Orca spoke, step by step:\n" + steps.table())
         log("the end of Orca's debug output:\n" + "\n".join(
             line for line in orca.log.tail(400) if "GENERATION TIME" not in line))
         if screen is not None:
             log("what the program showed:\n" + screen.dump())
-        shot = os.path.join(outdir, "e2e-failure.png")
-        try:
-            USER.screenshot(shot)
-            log(f"screenshot: {shot}")
-        except Exception:
-            pass
         return 1
     finally:
         if program is not None and program.poll() is None:

@@ -16,8 +16,10 @@ opened by its start button, three right answers and a wrong one typed with Enter
 "さいてん" clicked, the score and the marks of the right rows; "閉じる" clicked; Alt+C on the main
 window, after which the program must exit with status 0.
 
-Every wait has a deadline and the whole play has one too. On a failure it prints what it saw (the
-program's accessibility tree) and saves a screenshot of the screen as OUTPUT_DIR/e2e-failure.png.
+Every wait has a deadline and the whole play has one too; SIGTERM, which run.sh sends when the
+session's time bound comes near, ends it as a failure. On a failure it saves a screenshot of the
+screen as OUTPUT_DIR/e2e-failure.png and prints what it saw (the program's accessibility tree, read
+for at most DUMP_SECONDS, since a program that hangs answers no call).
 """
 
 import os
@@ -29,8 +31,10 @@ import time
 
 import pyatspi
 from gi.repository import Atspi
+from Xlib import X, display as xdisplay
 
 PLAY_SECONDS = 80
+DUMP_SECONDS = 10
 KEY_HOLD = 0.12  # a person's key press lasts about this long
 POLL = 0.05
 
@@ -133,8 +137,11 @@ def labels(node):
     return [c for c in descendants(node) if role(c) == pyatspi.ROLE_LABEL and showing(c)]
 
 
-def describe_tree(node, depth=0, out=None):
+def describe_tree(node, depth=0, out=None, deadline=None):
     out = [] if out is None else out
+    if deadline is not None and time.monotonic() > deadline:
+        out.append(f"{'  ' * depth}(not read: out of time)")
+        return out
     try:
         states = [pyatspi.stateToString(s) for s in node.getState().getStates()
                   if s in (pyatspi.STATE_SHOWING, pyatspi.STATE_FOCUSED, pyatspi.STATE_ACTIVE)]
@@ -144,7 +151,9 @@ def describe_tree(node, depth=0, out=None):
         return out
     for child in children(node):
         if child is not None:
-            describe_tree(child, depth + 1, out)
+            describe_tree(child, depth + 1, out, deadline)
+        if deadline is not None and time.monotonic() > deadline:
+            break
     return out
 
 
@@ -184,9 +193,11 @@ class Screen:
                 return node
         return None
 
-    def dump(self):
+    def dump(self, seconds=DUMP_SECONDS):
         app = self.application()
-        return "\n".join(describe_tree(app)) if app is not None else "(no application on the bus)"
+        if app is None:
+            return "(no application on the bus)"
+        return "\n".join(describe_tree(app, deadline=time.monotonic() + seconds))
 
 
 def wait_for(what, probe, seconds=10.0):
@@ -210,10 +221,21 @@ def wait_for(what, probe, seconds=10.0):
 
 
 class XdotoolInput:
-    """Keys and the mouse through xdotool, delivered by the X server as a person's would be."""
+    """Keys and the mouse through xdotool, delivered by the X server as a person's would be.
+
+    Every press of the play is a tap: the X server's auto-repeat is turned off, since a loaded
+    machine may take longer than its delay (660 ms) between a key's down and its up, and the
+    repeated presses then reach whatever the program shows next (the box of the next problem).
+    Held keys and their repeats are the monkey's."""
 
     platform = "xcb"
     can_point = True
+
+    def __init__(self):
+        server = xdisplay.Display()
+        server.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        server.sync()
+        server.close()
 
     def press(self, *keys):
         """Presses the keys together at a person's pace: down in order, held, up in reverse."""
@@ -436,6 +458,28 @@ def close_program(screen, user, main, program):
     log("program closed by Alt+C, exit status 0")
 
 
+def stop_on_sigterm(error_class):
+    """SIGTERM raises error_class in the play: the session's time bound has come (run.sh)."""
+    def stop(signum, frame):
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)  # the failure report runs to its end
+        raise error_class("stopped: the session's time bound is near (FUWARIKO_E2E_SECONDS)")
+    signal.signal(signal.SIGTERM, stop)
+
+
+def report_failure(error, user, outdir, screen):
+    """The failure's report: the screenshot first, while the windows are as the play left them."""
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+    log(f"FAIL: {error}")
+    shot = os.path.join(outdir, "e2e-failure.png")
+    try:
+        user.screenshot(shot)
+        log(f"screenshot: {shot}")
+    except Exception as shot_error:
+        log(f"no screenshot: {shot_error}")
+    if screen is not None:
+        log("what the program showed:\n" + screen.dump())
+
+
 def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen, first_answer=None):
     """Starts the program on the user's platform and plays it through the user's input, reading it
     through screen(pid). first_answer, when given, is called with (screen, user, practice window,
@@ -450,6 +494,7 @@ def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen, first_a
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(seconds)
+    stop_on_sigterm(Fatal)
     try:
         main_window = wait_for("the main window on the accessibility bus",
                                lambda: screen.window("ふわりこ計算練習"), seconds=20)
@@ -462,14 +507,7 @@ def run(user, program_path, outdir, seconds=PLAY_SECONDS, screen=Screen, first_a
         return 0
     except Exception as error:
         signal.alarm(0)
-        log(f"FAIL: {error}")
-        log("what the program showed:\n" + screen.dump())
-        shot = os.path.join(outdir, "e2e-failure.png")
-        try:
-            user.screenshot(shot)
-            log(f"screenshot: {shot}")
-        except Exception as shot_error:
-            log(f"no screenshot: {shot_error}")
+        report_failure(error, user, outdir, screen)
         return 1
     finally:
         if program.poll() is None:

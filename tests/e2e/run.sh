@@ -8,8 +8,9 @@
 #
 # usage: run.sh PROGRAM OUTPUT_DIR [PLAYER [ARGS...]]
 #   PLAYER is a script in this folder, run as PLAYER PROGRAM OUTPUT_DIR ARGS...
-#   OUTPUT_DIR receives e2e-failure.png when the play fails.
-#   The whole session is ended after FUWARIKO_E2E_SECONDS (100 unless set).
+#   OUTPUT_DIR receives e2e-failure.png (monkey-failure.png from monkey.py) when the play fails.
+#   The whole session is ended after FUWARIKO_E2E_SECONDS (100 unless set); a player still running
+#   20 s before that is stopped (see run_player in session.sh), with a screenshot.
 # Display numbers are tried from FUWARIKO_E2E_FIRST_DISPLAY to FUWARIKO_E2E_LAST_DISPLAY (60 to 79
 # unless set); the first one that no other X server holds is taken, so runs may overlap.
 set -euo pipefail
@@ -33,9 +34,14 @@ if [ "${1:-}" = "--in-session" ]; then
     openbox_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     wait_until openbox openbox_up
 
+    screenshot() { import -window root "$1"; }
+    case "$player" in
+        monkey.py) shot=$2/monkey-failure.png ;;
+        *) shot=$2/e2e-failure.png ;;
+    esac
     # The Debian interpreter: it has the AT-SPI bindings, whatever python3 comes first on PATH.
     status=0
-    /usr/bin/python3 "$here/$player" "$@" || status=$?
+    run_player "$shot" /usr/bin/python3 "$here/$player" "$@" || status=$?
     exit "$status"
 fi
 
@@ -119,7 +125,11 @@ unset QT_QPA_PLATFORM QT_IM_MODULE XMODIFIERS WAYLAND_DISPLAY
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+seconds=${FUWARIKO_E2E_SECONDS:-100}
+printf -v FUWARIKO_E2E_END '%(%s)T' -1
+export FUWARIKO_E2E_END=$((FUWARIKO_E2E_END + seconds))
 status=0
-timeout --kill-after=5 "${FUWARIKO_E2E_SECONDS:-100}" \
+timeout --kill-after=5 "$seconds" \
     dbus-run-session -- "$0" --in-session "$player" "$program" "$outdir" "$@" || status=$?
+[ "$status" -ne 124 ] || echo "the session's time bound of $seconds s ended it"
 exit "$status"

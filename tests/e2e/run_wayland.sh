@@ -8,6 +8,8 @@
 #
 # usage: run_wayland.sh PROGRAM OUTPUT_DIR
 #   OUTPUT_DIR receives e2e-wayland-failure.png when the play fails.
+#   The whole session is ended after FUWARIKO_E2E_SECONDS (150 unless set); a player still running
+#   20 s before that is stopped (see run_player in session.sh), with a screenshot.
 # FUWARIKO_E2E_SCALE (1 unless set) is the output's scale; FUWARIKO_E2E_IM=fcitx5 runs the input
 # method fcitx5 in the session and gives it to the program; FUWARIKO_E2E_SHOTS, when set, names a
 # folder (writable by the session's account) that receives a screenshot of every window as it opens.
@@ -85,8 +87,9 @@ PROFILE
         echo "fcitx5 running; the program's input method is fcitx"
     fi
 
+    screenshot() { grim "$1"; }
     status=0
-    /usr/bin/python3 "$here/play_wayland.py" "$@" || status=$?
+    run_player "$2/e2e-failure.png" /usr/bin/python3 "$here/play_wayland.py" "$@" || status=$?
     if [ "$status" -ne 0 ] && [ -f "$HOME/fcitx5.log" ]; then
         echo "fcitx5's log:" && tail -n 30 "$HOME/fcitx5.log"
     fi
@@ -143,13 +146,17 @@ fi
 # Nothing of the desktop's own session reaches in: no display, bus, input method or settings.
 unset DISPLAY QT_QPA_PLATFORM QT_IM_MODULE XMODIFIERS WAYLAND_DISPLAY SWAYSOCK QT_SCALE_FACTOR
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+seconds=${FUWARIKO_E2E_SECONDS:-150}
+printf -v FUWARIKO_E2E_END '%(%s)T' -1
+export FUWARIKO_E2E_END=$((FUWARIKO_E2E_END + seconds))
 status=0
 "${as_user[@]}" env HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" \
     bash -c 'mkdir -m 700 "$XDG_RUNTIME_DIR" && exec "$@"' run-session \
-    timeout --kill-after=5 150 dbus-run-session -- "$here/$(basename "$0")" --in-session \
+    timeout --kill-after=5 "$seconds" dbus-run-session -- "$here/$(basename "$0")" --in-session \
     "$program" "$work" ||
     status=$?
+[ "$status" -ne 124 ] || echo "the session's time bound of $seconds s ended it"
 if [ -f "$work/e2e-failure.png" ]; then
     cp "$work/e2e-failure.png" "$outdir/e2e-wayland-failure.png"
     echo "screenshot: $outdir/e2e-wayland-failure.png"

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Fuwariko developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Shared by the real-window tests (sourced): polling with a deadline and the AT-SPI bus of a private
-# D-Bus session.
+# Shared by the real-window tests (sourced): polling with a deadline, the AT-SPI bus of a private
+# D-Bus session, and the player run within the session's time bound.
 
 # wait_until WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds, for up to 30 s (a loaded
 # machine starts things slowly); fails with "WHAT did not come up".
@@ -37,4 +37,45 @@ stop_all() {
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+}
+
+# run_player SHOT COMMAND...: runs the player COMMAND and returns its exit status. The session's
+# time bound ends at FUWARIKO_E2E_END (seconds since the epoch, set by the first stage); a player
+# still running STOP_SECONDS before it is stopped while the display still shows the program: the
+# screen is saved as SHOT through the function screenshot (defined by the caller), the player is
+# sent SIGTERM, on which it prints its failure report and exits, and it is killed if it has not
+# ended 10 s later.
+STOP_SECONDS=20
+run_player() {
+    local shot=$1
+    shift
+    "$@" &
+    local player=$!
+    local now left
+    printf -v now '%(%s)T' -1
+    left=$((${FUWARIKO_E2E_END:?} - STOP_SECONDS - now))
+    sleep $((left > 0 ? left : 0)) &
+    local timer=$!
+    local ended status=0
+    wait -n -p ended "$player" "$timer" || status=$?
+    if [ "$ended" = "$player" ]; then
+        kill "$timer" 2>/dev/null || true
+        wait "$timer" 2>/dev/null || true
+        return "$status"
+    fi
+    echo "the session's time bound ends in ${STOP_SECONDS} s: the play is stopped"
+    if screenshot "$shot"; then
+        echo "screenshot: $shot"
+    else
+        echo "no screenshot could be taken"
+    fi
+    kill -TERM "$player" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 "$player" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$player" 2>/dev/null || true
+    status=0
+    wait "$player" || status=$?
+    return $((status == 0 ? 1 : status))
 }
