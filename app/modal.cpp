@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -75,6 +76,10 @@ void ShowError(QWidget* parent, const QString& text) {
     // blank-separated words or more, and a Japanese sentence has no blanks between its words).
     box->setAccessibleName(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // The style keeps the pictures of the parts it draws in the program-wide pixmap cache, keyed
+    // by each widget's own palette: the box's button lands there under a key that no later box
+    // asks for again. They go with the box; what the windows still show is drawn afresh on demand.
+    QObject::connect(box, &QObject::destroyed, [] { QPixmapCache::clear(); });
     box->open();
 }
 

@@ -24,8 +24,9 @@ void ShowModal(QWidget* window);
 
 // The error report of the practice window: an error box with the error icon and an OK button,
 // titled with the application title, modal over `parent`. It is opened without waiting and frees
-// itself when dismissed; the pictures the style caches for its parts are shared with every later
-// box (style.cpp), so boxes shown one after another do not fill the program's pixmap cache.
+// itself when dismissed, and with it the pictures of its parts that the style cached (the cached
+// parts of the windows are drawn again when next painted), so that the cache does not fill with one
+// button picture per box shown.
 void ShowError(QWidget* parent, const QString& text);
 
 }  // namespace modal

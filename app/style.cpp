@@ -22,8 +22,6 @@
 #include <QStyleHints>
 #include <QStyleOption>
 #include <QWidget>
-#include <algorithm>
-#include <vector>
 
 #include "accessibility.h"
 #include "modal.h"
@@ -31,24 +29,6 @@
 
 namespace style {
 namespace {
-
-// The one palette object of each set of colours that push buttons are drawn in, with `palette`'s
-// current colour group. The style caches the pictures of the button faces it draws in the
-// program-wide pixmap cache, keyed by the palette object (its cache key), which is a new one for
-// every widget; drawn with the shared object, a button of the same colours, size and state finds
-// the picture drawn for any other, so the error boxes, made afresh each time, add no pictures
-// after the first box. The program has a handful of colour sets, so the list stays short.
-QPalette SharedPalette(const QPalette& palette) {
-    static std::vector<QPalette> shared;
-    auto it = std::find(shared.begin(), shared.end(), palette);
-    if (it == shared.end()) {
-        shared.push_back(palette);
-        it = shared.end() - 1;
-    }
-    QPalette result = *it;
-    result.setCurrentColorGroup(palette.currentColorGroup());
-    return result;
-}
 
 // Fusion, changed where a child meets it; see SetupApplication().
 class ChildStyle : public QProxyStyle {
@@ -82,15 +62,6 @@ class ChildStyle : public QProxyStyle {
         switch (element) {
             case PE_IndicatorRadioButton:
                 DrawRadioIndicator(option, painter);
-                return;
-            case PE_PanelButtonCommand:
-                if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                    QStyleOptionButton shared(*button);
-                    shared.palette = SharedPalette(button->palette);
-                    QProxyStyle::drawPrimitive(element, &shared, painter, widget);
-                } else {
-                    QProxyStyle::drawPrimitive(element, option, painter, widget);
-                }
                 return;
             case PE_FrameFocusRect:
                 // Buttons ring themselves (drawControl); everything else is ringed around the
