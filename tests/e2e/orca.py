@@ -112,6 +112,14 @@ class OrcaLog:
             lines = self._lines[start:end]
         return [m.group(1) for m in map(self.SPEECH.search, lines) if m]
 
+    def caches_cleared(self, start):
+        """Whether Orca has dropped what it generated of objects since the mark. Orca 48 keeps each
+        object's description for up to 2 s and clears all of it at once (its debug output says
+        so); an object reached before that is read with the description it had before. Older
+        versions keep nothing and say nothing of it."""
+        with self._lock:
+            return any("GENERATOR: Clearing cache." in line for line in self._lines[start:])
+
     def idle(self, start=None):
         """Whether Orca has closed every block of work it opened (an event, a key, the command a
         key runs) and, given a mark taken before a key was pressed, has taken a key's release
@@ -383,7 +391,13 @@ def play_sheet(screen, steps, main, keys):
     # The rows' results, heard as Tab reaches each box. A Qt that announces the score leaves the
     # focus in the fifth box, where Shift+Tab goes back up the rows; one that cannot has put it on
     # the score, from which Tab goes on to the first row.
+    # Each row's result is a description that scoring has just set: the rows are reached once
+    # Orca has dropped the descriptions it kept from before (or at once where it keeps none).
     results = ["せいかい", "せいかい", "せいかい", "まちがい"]
+    scored = steps.log.mark()
+    deadline = time.monotonic() + 3.0
+    while not steps.log.caches_cleared(scored) and time.monotonic() < deadline:
+        time.sleep(0.05)
     focus = screen.focused(sheet)
     if focus is not None and play.name(focus) == play.name(box5):
         for row in (4, 3, 2, 1):
