@@ -468,18 +468,13 @@ def main():
         signal.alarm(0)
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         steps.finish()
-        log(f"FAIL: {error}")
-        shot = os.path.join(outdir, "e2e-failure.png")
-        try:
-            USER.screenshot(shot)
-            log(f"screenshot: {shot}")
-        except Exception as shot_error:
-            log(f"no screenshot: {shot_error}")
-        log("what Orca spoke, step by step:\n" + steps.table())
-        log("the end of Orca's debug output:\n" + "\n".join(
-            line for line in orca.log.tail(400) if "GENERATION TIME" not in line))
-        if screen is not None:
-            log("what the program showed:\n" + screen.dump())
+
+        def orca_record():
+            log("what Orca spoke, step by step:\n" + steps.table())
+            log("the end of Orca's debug output:\n" + "\n".join(
+                line for line in orca.log.tail(400) if "GENERATION TIME" not in line))
+
+        play.report_failure(error, USER, outdir, screen, orca_record)
         return 1
     finally:
         if program is not None and program.poll() is None:

@@ -466,8 +466,9 @@ def stop_on_sigterm(error_class):
     signal.signal(signal.SIGTERM, stop)
 
 
-def report_failure(error, user, outdir, screen):
-    """The failure's report: the screenshot first, while the windows are as the play left them."""
+def report_failure(error, user, outdir, screen, before_windows=None):
+    """The failure's report: the screenshot first, while the windows are as the play left them,
+    then what `before_windows` logs (a player's own record), then what the program showed."""
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
     log(f"FAIL: {error}")
     shot = os.path.join(outdir, "e2e-failure.png")
@@ -476,6 +477,8 @@ def report_failure(error, user, outdir, screen):
         log(f"screenshot: {shot}")
     except Exception as shot_error:
         log(f"no screenshot: {shot_error}")
+    if before_windows is not None:
+        before_windows()
     if screen is not None:
         log("what the program showed:\n" + screen.dump())
 
