@@ -29,10 +29,22 @@ if [ "${1:-}" = "--in-session" ]; then
     trap stop_all EXIT
     start_atspi_bus
 
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
+    openbox >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
+    openbox=$!
+    pids+=("$openbox")
+    # Up once it names its check window on the root; a window manager that has ended will not come
+    # up, so its own words are shown at once.
     openbox_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_until openbox openbox_up
+    for _ in $(seq 600); do  # up to 30 s
+        openbox_up >/dev/null 2>&1 && break
+        kill -0 "$openbox" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! openbox_up >/dev/null 2>&1; then
+        echo "openbox did not come up:" >&2
+        cat "$XDG_RUNTIME_DIR/openbox.log" >&2
+        exit 1
+    fi
 
     screenshot() { import -window root "$1"; }
     case "$player" in
@@ -92,7 +104,10 @@ for n in $(seq "${FUWARIKO_E2E_FIRST_DISPLAY:-60}" "${FUWARIKO_E2E_LAST_DISPLAY:
         continue
     fi
     xauth -q add ":$n" . "$cookie"
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" >"$work/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, and a client that
+    # connects meanwhile (the window manager, just after the check below) is turned away.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
+        >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 600); do  # up to 30 s: a loaded machine starts things slowly
         if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
