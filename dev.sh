@@ -4,6 +4,9 @@
 # Sets the project up, builds it, and then starts the program (./dev.sh run) or runs every test
 # (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
 # Sanitizer and LeakSanitizer (in build-sanitize) and runs the sanitize test preset's tests on it.
+# ./dev.sh windows does the Windows side in build-windows: Qt for Windows built once into a cache
+# (windows/build-qt.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program, its tests and
+# its installer cross-built with MinGW-w64, the tests run under Wine.
 # Missing Debian packages are installed first through apt-get.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,6 +22,14 @@ packages=(
     qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
+
+if [ "${1:-}" = windows ]; then
+    packages+=(
+        ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+        binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 nsis
+        xz-utils perl python3
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -38,6 +49,19 @@ fi
 werror=()
 [ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
 
+if [ "${1:-}" = windows ]; then
+    qt=$(windows/build-qt.sh "${FUWARIKO_CACHE:-$HOME/.cache/fuwariko}" | tail -n 1)
+    export FUWARIKO_QT_WINDOWS=$qt
+    cmake --preset windows "${werror[@]}"
+    cmake --build --preset windows
+    # A Wine prefix of the build's own, made before the tests start it in parallel.
+    WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        wineboot --init
+    WINEPREFIX=$PWD/build-windows/wine wineserver --wait
+    ctest --preset windows -j "$(nproc)"
+    exit
+fi
+
 cmake --preset default "${werror[@]}"
 cmake --build --preset default -j "$(nproc)"
 
@@ -54,7 +78,7 @@ case "${1:-run}" in
         ctest --preset sanitize -j "$(nproc)"
         ;;
     *)
-        echo "usage: $0 [run|test|sanitize]" >&2
+        echo "usage: $0 [run|test|sanitize|windows]" >&2
         exit 2
         ;;
 esac

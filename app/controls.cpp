@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -129,7 +130,17 @@ class PlainKeysOnly : public QObject {
     using QObject::QObject;
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* box, QEvent* event) override {
+        if (event->type() == QEvent::InputMethodQuery) {
+            // A line edit tells input methods that it takes their text whatever its attribute
+            // says; the box's own answers stand, but for that one.
+            auto* query = static_cast<QInputMethodQueryEvent*>(event);
+            box->event(query);
+            if (query->queries() & Qt::ImEnabled) {
+                query->setValue(Qt::ImEnabled, false);
+            }
+            return true;
+        }
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -207,6 +218,7 @@ void PaintLowLineSolid(QLabel* label) {
 void TypeOnlyPlainKeys(QLineEdit* box) {
     static PlainKeysOnly* const filter = new PlainKeysOnly(qApp);
     box->installEventFilter(filter);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 QFrame* Bevel(QWidget* parent, const QRect& geometry) {

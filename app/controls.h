@@ -44,7 +44,9 @@ void EmptyBox(QLineEdit* box);
 
 // Keeps a key pressed together with Alt, Ctrl or Meta from typing its character into the box
 // (Alt+S would put "s" in an answer box); the platform's editing shortcuts (undo, redo, cut,
-// copy, paste, select all, word and line moves and deletions) keep working.
+// copy, paste, select all, word and line moves and deletions) keep working. The box takes the
+// keys as the keyboard gives them, past any input method: a Japanese method left in hiragana
+// mode would turn the key 1 into a composed "１". Pasted text still arrives as it is.
 void TypeOnlyPlainKeys(QLineEdit* box);
 
 // Draws a label of low lines ("＿＿＿") as one solid line in its text colour, where and as thick

@@ -4,7 +4,9 @@
 #include "style.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -144,7 +146,25 @@ class ChildStyle : public QProxyStyle {
     }
 };
 
+// The design family's name where Windows does not give the Japanese one.
+const QString kFontFamilyLatin = QStringLiteral("MS PGothic");
+
 }  // namespace
+
+int LoadOwnFonts(const QString& folder) {
+    if (QFontDatabase::hasFamily(kFontFamily) || QFontDatabase::hasFamily(kFontFamilyLatin)) {
+        return 0;
+    }
+    int added = 0;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        if (QFontDatabase::addApplicationFont(dir.filePath(name)) != -1) {
+            ++added;
+        }
+    }
+    return added;
+}
 
 void SetupApplication(QApplication& app) {
     app.setStyle(new ChildStyle);
@@ -153,8 +173,12 @@ void SetupApplication(QApplication& app) {
     // usually a fixed-pitch face, which spreads the kana far apart.
     QFont::insertSubstitutions(
         kFontFamily,
-        {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
-         QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+        {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+         QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
+         QStringLiteral("Noto Sans CJK JP")});
+#ifdef Q_OS_WIN
+    LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+#endif
     app.setFont(Font(12));
     // A steady text cursor: easy for a child to find, and an open window stays asleep between the
     // practice clock's ticks instead of waking twice a second to blink it.

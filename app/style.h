@@ -31,9 +31,16 @@ inline const QColor kFrameLight{255, 255, 255};
 // Side of the radio items' round indicator, in pixels: about the height of their 19-pixel text.
 inline constexpr int kRadioIndicator = 18;
 
-// The design font family. It is not installed on Linux desktops; font substitutions registered by
-// SetupApplication() map it to the proportional Japanese Gothics that are.
+// The design font family, on every Japanese Windows. It is not installed on Linux desktops nor on
+// a Windows of another language; font substitutions registered by SetupApplication() map it to
+// the proportional Japanese Gothics that are, or that come with the program (LoadOwnFonts).
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Where the design family is missing (under either of its names), adds the fonts in `folder` (the
+// folder "fonts" beside the program on Windows, which holds IPAPGothic) to the program's fonts,
+// and returns how many it added. Does nothing where the design family is there or the folder is
+// absent, as on Linux, whose packages bring the Gothics.
+int LoadOwnFonts(const QString& folder);
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
 // the base font of 12 pixels, the accessibility bridge, and the keyboard kept on modal windows

@@ -4,13 +4,18 @@
 // The shared widgets and look: the panel button, the picture control and its pictures, the sunken
 // frame, the radio group, the error box.
 #include <QAccessible>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -255,6 +260,32 @@ class WidgetsTest : public QObject {
         QVERIFY(ok->width() >= 120);
         QVERIFY(ok->height() >= 48);
         QCOMPARE(box.text(), QStringLiteral("'s' は整数ではありません."));
+    }
+
+    // The Gothic that comes with the program on Windows must be loaded where the design face is
+    // missing (as under Wine and on a Windows of another language), and a folder that is not
+    // there must change nothing.
+    void ownFontsLoadWhereTheDesignFaceIsMissing() {
+        QVERIFY(!QFontDatabase::hasFamily(style::kFontFamily));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QCOMPARE(style::LoadOwnFonts(dir.filePath(QStringLiteral("absent"))), 0);
+        QVERIFY(QFile::copy(QStringLiteral(FUWARIKO_TEST_FONT),
+                            dir.filePath(QStringLiteral("ipagp.ttf"))));
+        QFile notAFont(dir.filePath(QStringLiteral("licence.txt")));
+        QVERIFY(notAFont.open(QIODevice::WriteOnly));
+        QCOMPARE(style::LoadOwnFonts(dir.path()), 1);
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")));
+    }
+
+    // A Japanese input method left in hiragana mode turns the key 1 into a composed "１", which
+    // the rules then refuse: an answer box must tell the input method that it takes no input.
+    void answerBoxesAreClosedToInputMethods() {
+        QLineEdit box;
+        controls::TypeOnlyPlainKeys(&box);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(&box, &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), false);
     }
 
     void keyColourIsWhateverTheBottomLeftPixelHolds() {
