@@ -75,7 +75,7 @@ common=(
 host_options=("${common[@]}" -no-gui -no-widgets -no-feature-testlib)
 target_options=(
     "${common[@]}" -static -static-runtime -xplatform win32-g++
-    -no-feature-tabletevent -no-feature-direct2d
+    -no-feature-tabletevent
     # Control-flow enforcement and stack-clash probes: MinGW's GCC 12 fails on either (an internal
     # error where it emits the unwind tables). Windows applies the first only to binaries that
     # Microsoft's linker marks, and probes its stack pages itself (__chkstk) for the second.

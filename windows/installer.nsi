@@ -7,7 +7,8 @@
 ; uninstaller, removes) without a question.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=... -DSTAGE=folder -DICON=... -DLICENCE=... -DOUTFILE=...
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it also runs where no 32-bit Windows layer is.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
@@ -101,5 +102,7 @@ Section "Uninstall"
     Delete "$INSTDIR\licence.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    ; The user's programs folder, if the install was what made it.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${KEY}"
 SectionEnd
