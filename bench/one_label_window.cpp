@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     font.setPixelSize(48);
     window.setFont(font);
     window.setAlignment(Qt::AlignCenter);
+    window.setWindowTitle(QStringLiteral("one_label_window"));
     window.setFixedSize(742, 515);
     window.show();
     return app.exec();

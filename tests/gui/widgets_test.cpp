@@ -77,14 +77,15 @@ class WidgetsTest : public QObject {
         QCOMPARE(button.grab().toImage(), raised);
     }
 
-    // The bevel lowered only for the left button, while the Overview says any mouse button.
-    void panelButtonLowersOnlyForTheLeftButton_data() {
+    // Catches a bevel that lowers only for the left button: every mouse button lowers it, and
+    // only the left one clicks.
+    void panelButtonLowersForEveryButton_data() {
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::newRow("right") << Qt::RightButton;
         QTest::newRow("middle") << Qt::MiddleButton;
     }
 
-    void panelButtonLowersOnlyForTheLeftButton() {
+    void panelButtonLowersForEveryButton() {
         QFETCH(Qt::MouseButton, button);
         PanelButton panel(QStringLiteral("閉じる"));
         panel.resize(129, 41);
