@@ -27,10 +27,11 @@ one() { # exe title -> milliseconds
     started=$(date +%s%N)
     wine "$1" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null
+    # Polled every 10 ms (xdotool's own --sync looks only once a second).
+    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.01; done
     ended=$(date +%s%N)
-    xdotool search --onlyvisible --name "^$2\$" windowclose >/dev/null 2>&1 ||
-        kill "$pid" 2>/dev/null || true
+    # The Windows process runs as the .exe's own path.
+    pkill -f "^$1" || true
     wait "$pid" 2>/dev/null || true
     echo $(((ended - started) / 1000000))
 }

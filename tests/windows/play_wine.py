@@ -160,6 +160,13 @@ def check_client(screen, window, spec):
     geometry = window.get_geometry()
     if (geometry.width, geometry.height) != (width, height):
         raise Failure(f"{title} is {geometry.width}x{geometry.height}, not {width}x{height}")
+    # Fixed: the window manager is told it may neither shrink nor grow the window.
+    hints = window.get_wm_normal_hints()
+    if hints is None or (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (
+            width, height, width, height):
+        sizes = None if hints is None else (hints.min_width, hints.min_height, hints.max_width,
+                                            hints.max_height)
+        raise Failure(f"{title} may be resized: its size hints are {sizes}")
     x, y = screen.origin(window)
     root = screen.root.get_geometry()
     # Centred on the screen: the frame's title bar moves the client area down a little.
