@@ -19,7 +19,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian reuse git
     xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib
-    qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6
+    qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6 fcitx5-mozc
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 

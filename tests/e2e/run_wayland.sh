@@ -63,19 +63,31 @@ CONFIG
         # The input method with its own Wayland frontends off: the program reaches it through
         # its Qt frontend over D-Bus, as a desktop session's program does.
         mkdir -p "$XDG_CONFIG_HOME/fcitx5"
+        # Its Japanese method (Mozc) on from the start, in hiragana mode, where the key 1 makes
+        # a composed "１": as Japanese homes often leave it. The answer boxes must take the keys
+        # as they come all the same.
         cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<PROFILE
 [Groups/0]
 Name=Default
 Default Layout=us
-DefaultIM=keyboard-us
+DefaultIM=mozc
 
 [Groups/0/Items/0]
 Name=keyboard-us
 Layout=
 
+[Groups/0/Items/1]
+Name=mozc
+Layout=
+
 [GroupOrder]
 0=Default
 PROFILE
+        cat >"$XDG_CONFIG_HOME/fcitx5/config" <<CONFIG
+[Behavior]
+ActiveByDefault=True
+ShareInputState=All
+CONFIG
         fcitx5 --disable=wayland,waylandim,xim,notificationitem >"$HOME/fcitx5.log" 2>&1 &
         pids+=($!)
         fcitx5_up() {
@@ -84,7 +96,7 @@ PROFILE
         }
         wait_until fcitx5 fcitx5_up || { cat "$HOME/fcitx5.log" >&2; exit 1; }
         export QT_IM_MODULE=fcitx
-        echo "fcitx5 running; the program's input method is fcitx"
+        echo "fcitx5 running with Mozc on; the program's input method is fcitx"
     fi
 
     screenshot() { grim "$1"; }
@@ -116,6 +128,7 @@ compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null 
 if [ "${FUWARIKO_E2E_IM:-}" = fcitx5 ]; then
     compgen -G "/usr/lib/*/qt6/plugins/platforminputcontexts/libfcitx5platforminputcontextplugin.so" \
         >/dev/null || missing+=(fcitx5-frontend-qt6)
+    compgen -G "/usr/lib/*/fcitx5/fcitx5-mozc.so" >/dev/null || missing+=(fcitx5-mozc)
 fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "missing for the Wayland real-window test: ${missing[*]} (./dev.sh test installs them)" >&2
