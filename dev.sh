@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libbenchmark-dev libxcb1-dev
+    libgtest-dev libbenchmark-dev libxcb1-dev clang-format
     fonts-ipafont-gothic
     desktop-file-utils appstream dpkg-dev file lintian reuse git
     xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin

@@ -172,10 +172,9 @@ void SetupApplication(QApplication& app) {
     // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
     // usually a fixed-pitch face, which spreads the kana far apart.
     QFont::insertSubstitutions(
-        kFontFamily,
-        {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-         QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
-         QStringLiteral("Noto Sans CJK JP")});
+        kFontFamily, {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                      QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
 #ifdef Q_OS_WIN
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 #endif
