@@ -17,14 +17,12 @@ folder, and no uninstall entry.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_wine import MAIN, Failure, Screen, check_client, log  # noqa: E402
+from play_wine import MAIN, Failure, Screen, check_client, log, run  # noqa: E402
 
 NAME = "ふわりこ計算練習"
 KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fuwariko"
@@ -59,14 +57,8 @@ def registry_entry(env):
     return text if "DisplayName" in text else None
 
 
-def play(setup, outdir, prefix):
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
-    log("making a fresh Wine prefix")
-    subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=120,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "--wait"], env=env, check=True, timeout=120)
-    drive = os.path.join(prefix, "drive_c")
+def play(setup, outdir, env):
+    drive = os.path.join(env["WINEPREFIX"], "drive_c")
     before = files_under(drive)
 
     result = wine(env, setup, "/S")
@@ -134,29 +126,5 @@ def play(setup, outdir, prefix):
     log("uninstalled: nothing of the program's is left, and no uninstall entry")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    setup, outdir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    prefix = tempfile.mkdtemp(prefix="fuwariko-wine-")
-    try:
-        play(setup, outdir, prefix)
-        return 0
-    except Failure as error:
-        log(f"FAIL: {error}")
-        shot = os.path.join(outdir, "e2e-failure.png")
-        try:
-            Screen.screenshot(shot)
-            log(f"screenshot: {shot}")
-        except Exception as shot_error:
-            log(f"no screenshot: {shot_error}")
-        return 1
-    finally:
-        subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix),
-                       timeout=30)
-        shutil.rmtree(prefix, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(play, __doc__))

@@ -328,13 +328,7 @@ def play_sheet(screen, window, outdir):
     log("sheet scored: a ring beside each right row, none beside the two wrong ones")
 
 
-def play(program, outdir, prefix):
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")
-    log("making a fresh Wine prefix")
-    subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=120,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "--wait"], env=env, check=True, timeout=120)
+def play(program, outdir, env):
     started = time.monotonic()
     process = subprocess.Popen(["wine", program], env=env)
     screen = Screen()
@@ -379,9 +373,13 @@ def play(program, outdir, prefix):
     log("Alt+C: the program ended with status 0")
 
 
-def main():
+def run(play_function, doc):
+    """A player's whole run: PROGRAM and OUTPUT_DIR from the command line, a fresh Wine prefix of
+    its own, `play_function(program, outdir, env)` with the Wine environment, and on a failure
+    (the session's time bound included) the screen saved as OUTPUT_DIR/e2e-failure.png. The
+    prefix and its wineserver go at the end. Returns the exit status."""
     if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
     program, outdir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 
@@ -389,11 +387,16 @@ def main():
         raise Failure("stopped by the session's time bound")
 
     signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
     signal.alarm(PLAY_SECONDS)
-    signal.signal(signal.SIGALRM, lambda s, f: stop(s, f))
     prefix = tempfile.mkdtemp(prefix="fuwariko-wine-")
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     try:
-        play(program, outdir, prefix)
+        log("making a fresh Wine prefix")
+        subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "--wait"], env=env, check=True, timeout=120)
+        play_function(program, outdir, env)
         return 0
     except Failure as error:
         log(f"FAIL: {error}")
@@ -405,10 +408,9 @@ def main():
             log(f"no screenshot: {shot_error}")
         return 1
     finally:
-        subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix),
-                       timeout=30)
+        subprocess.run(["wineserver", "--kill"], env=env, timeout=30)
         shutil.rmtree(prefix, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(play, __doc__))
