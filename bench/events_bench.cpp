@@ -20,10 +20,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -37,6 +41,7 @@
 
 #include "mainform.h"
 #include "modal.h"
+#include "panelbutton.h"
 #include "program.h"
 #include "radiogroup.h"
 #include "rensyudisp.h"
@@ -111,100 +116,154 @@ void TypeAllButLastDigit(QWidget* box, int answer, Qt::Key& last) {
     last = DigitKey(answer % 10);
 }
 
+// The control of `window` named `name`, found by its object name as the tests find it; the run
+// stops when there is none of that type.
+template <typename T>
+T* Control(const QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        std::fprintf(stderr, "no control named %s\n", name);
+        std::exit(1);
+    }
+    return control;
+}
+
+QPushButton* MainButton(const char* name) {
+    return Control<QPushButton>(MainForm, name);
+}
+
+QLineEdit* Ans1() {
+    return Control<QLineEdit>(RensyuForm, "ans1");
+}
+
+// The right answers given in the open round, as its progress bar shows them.
+int Progress() {
+    return Control<QProgressBar>(RensyuForm, "pBsinkou")->value();
+}
+
+// The right answer of the repeat problem shown: the sum of its two numbers.
+int Expected() {
+    return Control<QLabel>(RensyuForm, "number1")->text().toInt() +
+           Control<QLabel>(RensyuForm, "number2")->text().toInt();
+}
+
+// What a click on a start button runs, without the button's pressed look that a click would add to
+// the time: its clicked signal.
+void Press(QPushButton* button) {
+    emit button->clicked();
+}
+
 void OpenRepeatRound(int levelItem) {
     RensyuForm->close();
-    MainForm->rgNani->button(levelItem)->click();
-    MainForm->StartButtonClick();
+    Control<RadioGroup>(MainForm, "rgNani")->button(levelItem)->click();
+    Press(MainButton("StartButton"));
     QApplication::processEvents();
 }
 
 void BM_RightAnswerKeyRelease(benchmark::State& state) {
     OpenRepeatRound(0);
+    QLineEdit* ans1 = Ans1();
     Qt::Key last = Qt::Key_0;
     Measure(
         state,
         [&] {
-            if (RensyuForm->round().progress() >= 9) {
+            if (Progress() >= 9) {
                 OpenRepeatRound(0);  // the tenth answer is the completion, measured apart
             }
-            TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
-            TypeKey(RensyuForm->ans1, last, true);
+            TypeAllButLastDigit(ans1, Expected(), last);
+            TypeKey(ans1, last, true);
         },
-        [&] { TypeKey(RensyuForm->ans1, last, false); });
+        [&] { TypeKey(ans1, last, false); });
     RensyuForm->close();
 }
 
 void BM_RoundCompletion(benchmark::State& state) {
+    QLineEdit* ans1 = Ans1();
     Qt::Key last = Qt::Key_0;
     Measure(
         state,
         [&] {
             OpenRepeatRound(1);
-            while (RensyuForm->round().progress() < 9) {
-                TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
-                TypeKey(RensyuForm->ans1, last, true);
-                TypeKey(RensyuForm->ans1, last, false);
+            while (Progress() < 9) {
+                TypeAllButLastDigit(ans1, Expected(), last);
+                TypeKey(ans1, last, true);
+                TypeKey(ans1, last, false);
             }
-            TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
-            TypeKey(RensyuForm->ans1, last, true);
+            TypeAllButLastDigit(ans1, Expected(), last);
+            TypeKey(ans1, last, true);
         },
-        [&] { TypeKey(RensyuForm->ans1, last, false); });
+        [&] { TypeKey(ans1, last, false); });
     RensyuForm->close();
 }
 
 void BM_OpenRepeatPractice(benchmark::State& state) {
+    QPushButton* button = MainButton("StartButton");
     Measure(
         state,
         [] {
             RensyuForm->close();
             QApplication::processEvents();
         },
-        [] { MainForm->StartButtonClick(); });
+        [button] { Press(button); });
     RensyuForm->close();
 }
 
 void BM_OpenCombinationPractice(benchmark::State& state) {
+    QPushButton* button = MainButton("BitBtn2");
     Measure(
         state,
         [] {
             RensyuForm->close();
             QApplication::processEvents();
         },
-        [] { MainForm->BitBtn2Click(); });
+        [button] { Press(button); });
     RensyuForm->close();
 }
 
 void BM_OpenTestSheet(benchmark::State& state) {
+    QPushButton* button = MainButton("BitBtn3");
     Measure(
         state,
         [] {
             Form3->close();
             QApplication::processEvents();
         },
-        [] { MainForm->BitBtn3Click(); });
+        [button] { Press(button); });
     Form3->close();
 }
 
+// The fill as every real showing runs it: a show event that is not the restoring of a minimised
+// window, delivered to the open sheet.
 void BM_TestSheetFill(benchmark::State& state) {
-    MainForm->BitBtn3Click();
+    Press(MainButton("BitBtn3"));
     Measure(
-        state, [] {}, [] { Form3->FormShow(); });
+        state, [] {},
+        [] {
+            QShowEvent show;
+            QCoreApplication::sendEvent(Form3, &show);
+        });
     Form3->close();
 }
 
 void BM_TestSheetScoring(benchmark::State& state) {
-    MainForm->BitBtn3Click();
+    Press(MainButton("BitBtn3"));
+    std::vector<QLineEdit*> boxes;
+    for (int n = 1; n <= TForm3::kRows; ++n) {
+        boxes.push_back(Control<QLineEdit>(Form3, qPrintable(QStringLiteral("an%1").arg(n))));
+    }
+    PanelButton* score = Control<PanelButton>(Form3, "Panel3");
     int round = 0;
     Measure(
         state,
         [&] {
             // A different answer in half the boxes each time, so the marks change.
             for (int i = 0; i < TForm3::kRows; ++i) {
-                Form3->an[i]->setText((i + round) % 2 ? QStringLiteral("12") : QString());
+                boxes[static_cast<std::size_t>(i)]->setText((i + round) % 2 ? QStringLiteral("12")
+                                                                            : QString());
             }
             ++round;
         },
-        [] { Form3->Panel3Click(); });
+        [score] { score->click(); });
     Form3->close();
 }
 
@@ -214,13 +273,14 @@ void BM_TestSheetScoring(benchmark::State& state) {
 void BM_ErrorBoxDismissal(benchmark::State& state) {
     g_realErrorBox = true;
     OpenRepeatRound(0);
+    QLineEdit* ans1 = Ans1();
     QPointer<QWidget> box;
     Measure(
         state,
         [&] {
-            RensyuForm->ans1->setText(QString());
-            TypeKey(RensyuForm->ans1, Qt::Key_A, true);
-            TypeKey(RensyuForm->ans1, Qt::Key_A, false);
+            ans1->setText(QString());
+            TypeKey(ans1, Qt::Key_A, true);
+            TypeKey(ans1, Qt::Key_A, false);
             QApplication::processEvents();
             box = QApplication::activeModalWidget();
             if (box == RensyuForm) {
@@ -242,13 +302,14 @@ void BM_ErrorBoxDismissal(benchmark::State& state) {
 // Answers the open practice round right until `answers` have been given, the last key release of
 // the last answer excepted; its key is left in `last`, pressed.
 void AnswerUpTo(int answers, Qt::Key& last) {
-    while (RensyuForm->round().progress() < answers - 1) {
-        TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
-        TypeKey(RensyuForm->ans1, last, true);
-        TypeKey(RensyuForm->ans1, last, false);
+    QLineEdit* ans1 = Ans1();
+    while (Progress() < answers - 1) {
+        TypeAllButLastDigit(ans1, Expected(), last);
+        TypeKey(ans1, last, true);
+        TypeKey(ans1, last, false);
     }
-    TypeAllButLastDigit(RensyuForm->ans1, RensyuForm->round().expected(), last);
-    TypeKey(RensyuForm->ans1, last, true);
+    TypeAllButLastDigit(ans1, Expected(), last);
+    TypeKey(ans1, last, true);
 }
 
 struct FirstEvent {
@@ -260,40 +321,54 @@ struct FirstEvent {
 
 std::vector<FirstEvent> FirstEvents() {
     static Qt::Key last = Qt::Key_0;
+    // What the timed event acts on, found in its untimed preparation.
+    static QPushButton* button = nullptr;
+    static QLineEdit* ans1 = nullptr;
+    static PanelButton* score = nullptr;
     return {
-        {"open_repeat_practice", [] { MainForm->rgNani->button(0)->click(); },
-         [] { MainForm->StartButtonClick(); }},
-        {"open_combination_practice", [] {}, [] { MainForm->BitBtn2Click(); }},
-        {"open_test_sheet", [] {}, [] { MainForm->BitBtn3Click(); }},
+        {"open_repeat_practice",
+         [] {
+             Control<RadioGroup>(MainForm, "rgNani")->button(0)->click();
+             button = MainButton("StartButton");
+         },
+         [] { Press(button); }},
+        {"open_combination_practice", [] { button = MainButton("BitBtn2"); },
+         [] { Press(button); }},
+        {"open_test_sheet", [] { button = MainButton("BitBtn3"); }, [] { Press(button); }},
         // A start pressed the moment the main window shows: the windows are made by the opening.
         {"open_repeat_practice_at_once",
          [] {
              if (RensyuForm != nullptr) {
                  std::fprintf(stderr, "the practice window was made before the opening\n");
              }
+             button = MainButton("StartButton");
          },
-         [] { MainForm->StartButtonClick(); }, false},
+         [] { Press(button); }, false},
         {"right_answer_key_release",
          [] {
              OpenRepeatRound(0);
              AnswerUpTo(1, last);
+             ans1 = Ans1();
          },
-         [] { TypeKey(RensyuForm->ans1, last, false); }},
+         [] { TypeKey(ans1, last, false); }},
         {"round_completion",
          [] {
              OpenRepeatRound(1);
              AnswerUpTo(drill::PracticeRound::kLength, last);
+             ans1 = Ans1();
          },
-         [] { TypeKey(RensyuForm->ans1, last, false); }},
+         [] { TypeKey(ans1, last, false); }},
         {"test_sheet_scoring",
          [] {
-             MainForm->BitBtn3Click();
+             Press(MainButton("BitBtn3"));
              QApplication::processEvents();
-             for (int i = 0; i < TForm3::kRows; i += 2) {
-                 Form3->an[i]->setText(QStringLiteral("12"));
+             for (int n = 1; n <= TForm3::kRows; n += 2) {
+                 Control<QLineEdit>(Form3, qPrintable(QStringLiteral("an%1").arg(n)))
+                     ->setText(QStringLiteral("12"));
              }
+             score = Control<PanelButton>(Form3, "Panel3");
          },
-         [] { Form3->Panel3Click(); }},
+         [] { score->click(); }},
     };
 }
 

@@ -178,15 +178,15 @@ QStringList KeyboardFaults(QWidget* window) {
 // Plays a repeat round at the second level from the main window to its end within its first
 // second (the first place, all ten awards); false when the window or the completion never came.
 bool PlayRoundToItsEnd() {
-    guitest::Choose(MainForm->rgNani, 1);
-    QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+    guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 1);
+    QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
     if (!QTest::qWaitForWindowActive(RensyuForm)) {
         return false;
     }
     for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
         guitest::AnswerRight(RensyuForm);
     }
-    return QTest::qWaitFor([] { return RensyuForm->Panel1->isHidden(); });
+    return QTest::qWaitFor([] { return guitest::Find<QFrame>(RensyuForm, "Panel1")->isHidden(); });
 }
 
 }  // namespace
@@ -227,15 +227,15 @@ class AccessibilityTest : public QObject {
     // the main window, both practice arrangements and the sheet.
     void keyboardControlsAreNamedAndInNoFrame() {
         VERIFY_KEYBOARD_REACHABLE(MainForm);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         VERIFY_KEYBOARD_REACHABLE(RensyuForm);
         RensyuForm->close();
-        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         VERIFY_KEYBOARD_REACHABLE(RensyuForm);
         RensyuForm->close();
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         VERIFY_KEYBOARD_REACHABLE(Form3);
     }
@@ -248,24 +248,26 @@ class AccessibilityTest : public QObject {
     // hears them.
     void newProblemIsToldToTheReader() {
         guitest::SetListening(true);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QTRY_VERIFY(RensyuForm->ans1->hasFocus());
+        QTRY_VERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->hasFocus());
         auto currentId = [] {
-            return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1));
+            return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(
+                guitest::Find<QLineEdit>(RensyuForm, "ans1")));
         };
         for (int answer = 1; answer <= 3; ++answer) {
             const QAccessible::Id before = currentId();
             guitest::AnswerRight(RensyuForm);
-            QCOMPARE(RensyuForm->pBsinkou->value(), answer);
+            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), answer);
             QCOMPARE(currentId() != before, !accessibility::Announces());
             if (!accessibility::Announces()) {
                 QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
             }
-            QVERIFY(RensyuForm->ans1->hasFocus());
+            QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->hasFocus());
             QCOMPARE(QAccessible::accessibleInterface(currentId())->text(QAccessible::Name),
                      QStringLiteral("%1 たす %2 は")
-                         .arg(RensyuForm->number1->text(), RensyuForm->number2->text()));
+                         .arg(guitest::Find<QLabel>(RensyuForm, "number1")->text(),
+                              guitest::Find<QLabel>(RensyuForm, "number2")->text()));
         }
         // A wrong answer asks nothing new: the reader's object stays.
         const QAccessible::Id before = currentId();
@@ -280,69 +282,76 @@ class AccessibilityTest : public QObject {
     void resultsAreToldToTheReader() {
         guitest::SetListening(true);
         QVERIFY(PlayRoundToItsEnd());
-        QCOMPARE(RensyuForm->lbComplate->hasFocus(), !accessibility::Announces());
-        QCOMPARE(RensyuForm->lbComplate->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->hasFocus(),
+                 !accessibility::Announces());
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->focusPolicy(), Qt::NoFocus);
         RensyuForm->close();
 
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QTRY_VERIFY(Form3->an[0]->hasFocus());
+        QTRY_VERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->hasFocus());
         for (int row : {0, 2}) {
-            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
-            Form3->an[row]->setText(QString::number(sum));
+            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
+                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
+            guitest::FindIndexed<QLineEdit>(Form3, "an", row)->setText(QString::number(sum));
         }
         QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
-        QCOMPARE(QAccessible::queryAccessibleInterface(Form3->Label1)->text(QAccessible::Name),
+        QCOMPARE(QAccessible::queryAccessibleInterface(guitest::Find<QLabel>(Form3, "Label1"))
+                     ->text(QAccessible::Name),
                  QStringLiteral("てんすう 10てん"));
         QStringList results;
         for (int row = 0; row < 4; ++row) {
-            results << Form3->an[row]->accessibleDescription();
+            results << guitest::FindIndexed<QLineEdit>(Form3, "an", row)->accessibleDescription();
         }
         QCOMPARE(results, (QStringList{QStringLiteral("せいかい"), QStringLiteral("まちがい"),
                                        QStringLiteral("せいかい"), QStringLiteral("まちがい")}));
         // The focus is on the score, and Tab leads on to the first row; or it stays in its box.
-        QCOMPARE(Form3->Label1->hasFocus(), !accessibility::Announces());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->hasFocus(), !accessibility::Announces());
         guitest::TypeKey(Form3, Qt::Key_Tab);
-        QCOMPARE(Form3->an[accessibility::Announces() ? 1 : 0]->hasFocus(), true);
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", accessibility::Announces() ? 1 : 0)
+                     ->hasFocus(),
+                 true);
         Form3->close();
 
         // A fresh sheet has no results yet.
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(Form3->an[0]->accessibleDescription(), QString());
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->accessibleDescription(),
+                 QString());
     }
 
     // Catches a change that a sighted child would see with no reader listening: after scoring,
     // the box being answered keeps its focus frame and the child types on; the new problem keeps
     // the same interface.
     void nothingMovesWithoutAReader() {
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        const QAccessible::Id before =
-            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1));
+        const QAccessible::Id before = QAccessible::uniqueId(
+            QAccessible::queryAccessibleInterface(guitest::Find<QLineEdit>(RensyuForm, "ans1")));
         guitest::AnswerRight(RensyuForm);
-        QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(RensyuForm->ans1)),
+        QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(
+                     guitest::Find<QLineEdit>(RensyuForm, "ans1"))),
                  before);
         RensyuForm->close();
 
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         guitest::TypeKey(Form3, Qt::Key_Return);
-        QTRY_VERIFY(Form3->an[1]->hasFocus());
+        QTRY_VERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->hasFocus());
         QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
-        QVERIFY(Form3->an[1]->hasFocus());
+        QVERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->hasFocus());
     }
 
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
     // at the easiest level shows its fruit.
     void easyRoundIsNamed() {
-        guitest::Choose(MainForm->rgNani, 0);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 
         VERIFY_ALL_NAMED(RensyuForm);
-        const int first = RensyuForm->number1->text().toInt();
-        const int second = RensyuForm->number2->text().toInt();
+        const int first = guitest::Find<QLabel>(RensyuForm, "number1")->text().toInt();
+        const int second = guitest::Find<QLabel>(RensyuForm, "number2")->text().toInt();
         QStringList fruit(first + second, QStringLiteral("みかん"));
         QCOMPARE(NamesOf(RensyuForm, QAccessible::Graphic), fruit);
         QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
@@ -351,13 +360,14 @@ class AccessibilityTest : public QObject {
 
     // Catches the combination box or its target going unnamed when the other arrangement shows.
     void combinationRoundIsNamed() {
-        guitest::Choose(MainForm->rgRensyu, 2);
-        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 2);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
 
         VERIFY_ALL_NAMED(RensyuForm);
         QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
-                 QStringList{QStringLiteral("%1 と いくつ で 5").arg(RensyuForm->number1->text())});
+                 QStringList{QStringLiteral("%1 と いくつ で 5")
+                                 .arg(guitest::Find<QLabel>(RensyuForm, "number1")->text())});
     }
 
     // Catches award pictures named by number or in the wrong order: each is named by the animal
@@ -380,7 +390,7 @@ class AccessibilityTest : public QObject {
     // Catches a practice window that a reader cannot close: "閉じる" is a push button whose press
     // action closes the window and gives the main window back.
     void closingThePracticeThroughItsPressAction() {
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QVERIFY(Press(ButtonNamed(RensyuForm, QStringLiteral("閉じる"))));
         QTRY_VERIFY(!RensyuForm->isVisible());
@@ -391,19 +401,20 @@ class AccessibilityTest : public QObject {
     // can find but not press: pressed through its action with three right answers it scores 15,
     // and the three marks that appear are named as right.
     void scoringTheSheetThroughItsPressAction() {
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         VERIFY_ALL_NAMED(Form3);
         QCOMPARE(NamesOf(Form3, QAccessible::EditableText).size(), TForm3::kRows);
         QCOMPARE(NamesOf(Form3, QAccessible::Graphic), QStringList());
 
         for (int row : {0, 4, 12}) {
-            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
-            Form3->an[row]->setText(QString::number(sum));
+            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
+                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
+            guitest::FindIndexed<QLineEdit>(Form3, "an", row)->setText(QString::number(sum));
         }
         QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
 
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("15"));
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("15"));
         QCOMPARE(
             NamesOf(Form3, QAccessible::Graphic),
             (QStringList{QStringLiteral("せいかい（1ばん）"), QStringLiteral("せいかい（5ばん）"),
@@ -419,15 +430,17 @@ class AccessibilityTest : public QObject {
 
     // Catches a freshly opened sheet that still names the last score.
     void reopenedSheetNamesNoScore() {
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
-        QCOMPARE(Form3->Label1->accessibleName(), QStringLiteral("てんすう 0てん"));
-        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->accessibleName(),
+                 QStringLiteral("てんすう 0てん"));
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
         QTRY_VERIFY(!Form3->isVisible());
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QAccessibleInterface* score = QAccessible::queryAccessibleInterface(Form3->Label1);
+        QAccessibleInterface* score =
+            QAccessible::queryAccessibleInterface(guitest::Find<QLabel>(Form3, "Label1"));
         QCOMPARE(score->text(QAccessible::Name), QStringLiteral("てんすう"));
     }
 };

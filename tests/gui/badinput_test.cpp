@@ -330,33 +330,33 @@ class BadInputTest : public QObject {
     void openPractice(Box box) {
         if (box == Box::Ans1) {
             g_clock = kRepeatClock;
-            guitest::Choose(MainForm->rgNani, 0);
-            QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
+            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         } else {
             g_clock = kCombinationClock;
-            guitest::Choose(MainForm->rgRensyu, kCombinationItem);
-            QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), kCombinationItem);
+            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
         }
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
         if (box == Box::Ans1) {
-            QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
+            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
         } else {
-            QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("7"));
+            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("7"));
         }
     }
 
     void openSheet() {
         g_clock = kSheetClock;
-        guitest::Choose(MainForm->rgsentaku, 0);
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 0);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("1"));
-        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("3"));
-        QCOMPARE(Form3->lbm[1]->text(), QStringLiteral("3"));
-        QCOMPARE(Form3->lbn[1]->text(), QStringLiteral("2"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 1)->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 1)->text(), QStringLiteral("2"));
     }
 
     void playPractice(Box which, const Steps& steps, Outcome outcome, const QString& text,
@@ -365,12 +365,15 @@ class BadInputTest : public QObject {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QLineEdit* box = which == Box::Ans1 ? RensyuForm->ans1 : RensyuForm->Edit1;
-        QLineEdit* other = which == Box::Ans1 ? RensyuForm->Edit1 : RensyuForm->ans1;
+        QLineEdit* box = which == Box::Ans1 ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
+                                            : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
+        QLineEdit* other = which == Box::Ans1 ? guitest::Find<QLineEdit>(RensyuForm, "Edit1")
+                                              : guitest::Find<QLineEdit>(RensyuForm, "ans1");
         QCOMPARE(QApplication::focusWidget(), box);
         const QString otherText = other->text();
-        const QStringList numbers = {RensyuForm->number1->text(), RensyuForm->number2->text(),
-                                     RensyuForm->lbkekka->text()};
+        const QStringList numbers = {guitest::Find<QLabel>(RensyuForm, "number1")->text(),
+                                     guitest::Find<QLabel>(RensyuForm, "number2")->text(),
+                                     guitest::Find<QLabel>(RensyuForm, "lbkekka")->text()};
 
         for (const Step& step : steps) {
             Perform(RensyuForm, step);
@@ -391,23 +394,25 @@ class BadInputTest : public QObject {
         QCOMPARE(texts, expected);
         QCOMPARE(box->text(), text);
         QCOMPARE(other->text(), otherText);
-        QVERIFY(RensyuForm->Panel1->isVisible());
+        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
         if (outcome == Outcome::Right) {
-            QCOMPARE(RensyuForm->pBsinkou->value(), 1);
-            QVERIFY(RensyuForm->number1->text() != numbers[0]);  // the next problem
+            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+            QVERIFY(guitest::Find<QLabel>(RensyuForm, "number1")->text() !=
+                    numbers[0]);  // the next problem
         } else {
-            QCOMPARE(RensyuForm->pBsinkou->value(), 0);
-            const QStringList now = {RensyuForm->number1->text(), RensyuForm->number2->text(),
-                                     RensyuForm->lbkekka->text()};
+            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+            const QStringList now = {guitest::Find<QLabel>(RensyuForm, "number1")->text(),
+                                     guitest::Find<QLabel>(RensyuForm, "number2")->text(),
+                                     guitest::Find<QLabel>(RensyuForm, "lbkekka")->text()};
             QCOMPARE(now, numbers);
         }
 
         // Not stuck: the child deletes what is there and types the right answer.
         Erase(RensyuForm, box);
         QCOMPARE(box->text(), QString());
-        const int progress = RensyuForm->pBsinkou->value();
+        const int progress = guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value();
         guitest::AnswerRight(RensyuForm);
-        QCOMPARE(RensyuForm->pBsinkou->value(), progress + 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), progress + 1);
         QCOMPARE(box->text(), QString());
     }
 
@@ -416,17 +421,19 @@ class BadInputTest : public QObject {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QLineEdit* box = Form3->an[0];
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", 0);
         QCOMPARE(QApplication::focusWidget(), box);
         // Answers the child gave before: row 2 right, row 3 wrong, row 20 not a number.
-        Form3->an[1]->setText(QStringLiteral("5"));
-        Form3->an[2]->setText(QStringLiteral("9"));
-        Form3->an[19]->setText(QStringLiteral("x"));
-        const QList<QLineEdit*> others(Form3->an.begin() + 1, Form3->an.end());
+        guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->setText(QStringLiteral("5"));
+        guitest::FindIndexed<QLineEdit>(Form3, "an", 2)->setText(QStringLiteral("9"));
+        guitest::FindIndexed<QLineEdit>(Form3, "an", 19)->setText(QStringLiteral("x"));
+        const QList<QLineEdit*> boxes = guitest::FindRow<QLineEdit>(Form3, "an", TForm3::kRows);
+        const QList<QLineEdit*> others = boxes.mid(1);
         const QStringList otherTexts = Texts(others);
         QStringList numbers;
         for (int i = 0; i < TForm3::kRows; ++i) {
-            numbers << Form3->lbm[i]->text() << Form3->lbn[i]->text();
+            numbers << guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text()
+                    << guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text();
         }
 
         for (const Step& step : steps) {
@@ -435,23 +442,25 @@ class BadInputTest : public QObject {
 
         QVERIFY(Form3->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), Form3);
-        QVERIFY(std::find(Form3->an.begin(), Form3->an.end(), QApplication::focusWidget()) !=
-                Form3->an.end());
+        QVERIFY(boxes.contains(QApplication::focusWidget()));
         QCOMPARE(g_recorder->reports.size(), 0);
         QCOMPARE(box->text(), text);
         QCOMPARE(Texts(others), otherTexts);
         QStringList now;
         for (int i = 0; i < TForm3::kRows; ++i) {
-            now << Form3->lbm[i]->text() << Form3->lbn[i]->text();
+            now << guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text()
+                << guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text();
         }
         QCOMPARE(now, numbers);
-        QCOMPARE(Form3->Label1->text(), QString());  // nothing is scored while typing
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(),
+                 QString());  // nothing is scored while typing
 
-        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
-        QCOMPARE(Form3->Image[0]->isVisible(), outcome == Outcome::Right);
-        QVERIFY(Form3->Image[1]->isVisible());
-        QVERIFY(!Form3->Image[2]->isVisible());
-        QCOMPARE(Form3->Label1->text(),
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
+        QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", 0)->isVisible(),
+                 outcome == Outcome::Right);
+        QVERIFY(guitest::FindIndexed<PictureControl>(Form3, "Image", 1)->isVisible());
+        QVERIFY(!guitest::FindIndexed<PictureControl>(Form3, "Image", 2)->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(),
                  outcome == Outcome::Right ? QStringLiteral("10") : QStringLiteral("5"));
 
         // Not stuck: the child clicks the first box, deletes what is there, types 4 and scores.
@@ -460,9 +469,9 @@ class BadInputTest : public QObject {
         Erase(Form3, box);
         guitest::TypeNumber(Form3, 4);
         QCOMPARE(box->text(), QStringLiteral("4"));
-        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
-        QVERIFY(Form3->Image[0]->isVisible());
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("10"));
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
+        QVERIFY(guitest::FindIndexed<PictureControl>(Form3, "Image", 0)->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("10"));
     }
 
   private slots:
@@ -543,19 +552,19 @@ class BadInputTest : public QObject {
         QTRY_VERIFY(box.isNull());
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
         if (key != Qt::Key_Space) {
             QTest::keyRelease(RensyuForm->windowHandle(), static_cast<Qt::Key>(key));
         }
         QApplication::processEvents();
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);  // no box came back
         QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
 
         g_recorder = std::make_unique<guitest::ErrorRecorder>();
-        Erase(RensyuForm, RensyuForm->ans1);
+        Erase(RensyuForm, guitest::Find<QLineEdit>(RensyuForm, "ans1"));
         guitest::TypeNumber(RensyuForm, 4);
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
     }
 };
 

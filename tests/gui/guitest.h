@@ -7,6 +7,7 @@
 // the error box.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +17,12 @@
 #include <QTimerEvent>
 #include <QtTest>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "choices.h"
 #include "mainform.h"
 #include "modal.h"
 #include "program.h"
@@ -27,6 +31,7 @@
 #include "rensyudisp.h"
 #include "services.h"
 #include "style.h"
+#include "testpeper.h"
 
 namespace guitest {
 
@@ -82,10 +87,38 @@ inline Services TestServices() {
     return services;
 }
 
-// The three windows made as the program makes them, given TestServices().
+namespace detail {
+inline std::unique_ptr<Choices>& SharedChoices() {
+    static std::unique_ptr<Choices> choices;
+    return choices;
+}
+inline std::unique_ptr<drill::RandomSource>& SharedRandom() {
+    static std::unique_ptr<drill::RandomSource> random;
+    return random;
+}
+}  // namespace detail
+
+// The program-wide choices that the windows made by CreateWindows share: Level 0 and
+// RensyuIndex 0 when they are made, then whatever the start actions write.
+inline Choices& ProgramChoices() {
+    return *detail::SharedChoices();
+}
+
+// The three windows made as program::CreateMainWindow and program::CreateHiddenWindows make them,
+// in the order main window, practice window, test sheet window, the hidden two without telling
+// assistive tools of their widgets while they are built; they share fresh ProgramChoices() and one
+// random source (seed 0) reading the clock above, and are given TestServices(). The windows that
+// existed before are freed first. program::DestroyWindows frees these windows as well.
 inline void CreateWindows() {
-    program::CreateMainWindow(TestServices());
-    program::CreateHiddenWindows();
+    program::DestroyWindows();
+    detail::SharedChoices() = std::make_unique<Choices>();
+    detail::SharedRandom() = std::make_unique<drill::RandomSource>(TestServices().randomClock);
+    MainForm = new TMainForm(ProgramChoices());
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    RensyuForm = new TRensyuForm(ProgramChoices(), *detail::SharedRandom(), TestServices());
+    Form3 = new TForm3(ProgramChoices(), *detail::SharedRandom(), TestServices());
+    QAccessible::installUpdateHandler(previous);
 }
 
 // Once per test executable, before any window exists: the look and the program icon.
@@ -104,7 +137,6 @@ inline void Activate(QWidget* window) {
 // The program as it starts: the three windows made afresh with fresh choices (Level 0), so that no
 // test function sees what an earlier one left; the main window shown and active.
 inline void FreshProgram() {
-    program::DestroyWindows();
     SetListening(false);
     CreateWindows();
     MainForm->show();
@@ -120,6 +152,23 @@ T* Find(const QWidget* window, const QString& name) {
         QTest::qFail(qPrintable(QStringLiteral("no control named ") + name), __FILE__, __LINE__);
     }
     return control;
+}
+
+// Control `index` of a row of controls named <prefix>1, <prefix>2, …: the one numbered index + 1
+// (Image1 is FindIndexed(window, "Image", 0)). Fails the test when there is none of that type.
+template <typename T = QWidget>
+T* FindIndexed(const QWidget* window, const QString& prefix, std::size_t index) {
+    return Find<T>(window, prefix + QString::number(index + 1));
+}
+
+// The controls named <prefix>1 … <prefix><count>, in their numbering.
+template <typename T = QWidget>
+QList<T*> FindRow(const QWidget* window, const QString& prefix, std::size_t count) {
+    QList<T*> row;
+    for (std::size_t i = 0; i < count; ++i) {
+        row.append(FindIndexed<T>(window, prefix, i));
+    }
+    return row;
 }
 
 // Selects item `item` of a radio group as a child does: a click on it.
@@ -173,12 +222,15 @@ inline void TypeNumber(QWidget* window, int value) {
     TypeText(window, QString::number(value));
 }
 
-// The right answer of the problem the practice window shows, read from its labels.
+// The right answer of the problem the practice window shows, read from its labels: the sum of the
+// two numbers in a repeat round, the target (shown only in a combination round) less the first
+// number in a combination round.
 inline int RightAnswer(const TRensyuForm* form) {
-    const int first = form->number1->text().toInt();
-    return form->round().kind() == drill::PracticeKind::Repeat
-               ? first + form->number2->text().toInt()
-               : form->lbkekka->text().toInt() - first;
+    const int first = Find<QLabel>(form, QStringLiteral("number1"))->text().toInt();
+    auto* target = Find<QLabel>(form, QStringLiteral("lbkekka"));
+    return !target->isHidden()
+               ? target->text().toInt() - first
+               : first + Find<QLabel>(form, QStringLiteral("number2"))->text().toInt();
 }
 
 // Types the right answer of the problem now shown into the practice window.

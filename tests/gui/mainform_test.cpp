@@ -19,14 +19,14 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
   private:
-    std::int32_t level() const { return MainForm->choices().Level; }
+    std::int32_t level() const { return guitest::ProgramChoices().Level; }
 
   private slots:
     void initTestCase() { guitest::SetUpApplication(); }
 
     void init() {
         guitest::FreshProgram();
-        MainForm->StartButton->setFocus();
+        guitest::Find<QPushButton>(MainForm, "StartButton")->setFocus();
     }
 
     void cleanupTestCase() { program::DestroyWindows(); }
@@ -50,7 +50,7 @@ class MainFormTest : public QObject {
     // Catches the fault of falling back to fontconfig's default Japanese face, which is
     // fixed-pitch and spreads the kana apart.
     void baseFontIsAProportionalJapaneseGothic() {
-        const QFontInfo info(MainForm->Label1->font());
+        const QFontInfo info(guitest::Find<QLabel>(MainForm, "Label1")->font());
         QVERIFY2(info.family().contains(QStringLiteral("PGothic")) ||
                      info.family().contains(QStringLiteral("Noto Sans CJK")),
                  qPrintable(info.family()));
@@ -96,8 +96,9 @@ class MainFormTest : public QObject {
         QFETCH(int, fontPixels);
         QFETCH(QColor, color);
         QCOMPARE(control->parentWidget(), MainForm);
-        if (control == MainForm->Label4 || control == MainForm->Label3 ||
-            control == MainForm->Label2) {
+        if (control == guitest::Find<QLabel>(MainForm, "Label4") ||
+            control == guitest::Find<QLabel>(MainForm, "Label3") ||
+            control == guitest::Find<QLabel>(MainForm, "Label2")) {
             // Section titles size themselves: left, top and height stay, the width may grow.
             QCOMPARE(control->pos(), geometry.topLeft());
             QCOMPARE(control->height(), geometry.height());
@@ -120,28 +121,32 @@ class MainFormTest : public QObject {
     // In IPAPGothic "くりかえし練習" needs 116 pixels and "テスト" 48, two more than their design
     // boxes: a title left at its design width lost the edge of its last character.
     void sectionTitleCutOffInAWiderFont() {
-        for (QLabel* title : {MainForm->Label4, MainForm->Label3, MainForm->Label2}) {
+        for (QLabel* title :
+             {guitest::Find<QLabel>(MainForm, "Label4"), guitest::Find<QLabel>(MainForm, "Label3"),
+              guitest::Find<QLabel>(MainForm, "Label2")}) {
             QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                      qPrintable(title->text()));
         }
         // In the IPAPGothic that dev.sh installs, at least one of them runs wider than its
         // design box, so the check above is not empty.
-        QVERIFY(MainForm->Label3->width() > 114 || MainForm->Label2->width() > 46 ||
-                MainForm->Label4->width() > 162);
+        QVERIFY(guitest::Find<QLabel>(MainForm, "Label3")->width() > 114 ||
+                guitest::Find<QLabel>(MainForm, "Label2")->width() > 46 ||
+                guitest::Find<QLabel>(MainForm, "Label4")->width() > 162);
     }
 
     void radioGroupItems() {
         const QStringList levels = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
                                     QStringLiteral("むずかしい"),
                                     QStringLiteral("ちょーむずかしい")};
-        for (RadioGroup* group : {MainForm->rgNani, MainForm->rgsentaku}) {
+        for (RadioGroup* group : {guitest::Find<RadioGroup>(MainForm, "rgNani"),
+                                  guitest::Find<RadioGroup>(MainForm, "rgsentaku")}) {
             QCOMPARE(group->count(), 4);
             QCOMPARE(group->title(), QString());
             for (int i = 0; i < 4; ++i) {
                 QCOMPARE(group->button(i)->text(), levels.at(i));
             }
         }
-        RadioGroup* targets = MainForm->rgRensyu;
+        RadioGroup* targets = guitest::Find<RadioGroup>(MainForm, "rgRensyu");
         QCOMPARE(targets->count(), 8);
         QCOMPARE(targets->button(0)->text(), QStringLiteral("３の練習"));
         QCOMPARE(targets->button(7)->text(), QStringLiteral("１０の練習"));
@@ -161,24 +166,25 @@ class MainFormTest : public QObject {
         // A fresh window, as the program shows it at start.
         Choices choices;
         TMainForm fresh(choices);
-        QCOMPARE(fresh.rgNani->itemIndex(), 0);
-        QCOMPARE(fresh.rgRensyu->itemIndex(), 0);
-        QCOMPARE(fresh.rgsentaku->itemIndex(), 0);
+        QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgNani")->itemIndex(), 0);
+        QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgRensyu")->itemIndex(), 0);
+        QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgsentaku")->itemIndex(), 0);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowActive(&fresh));
-        QCOMPARE(QApplication::focusWidget(), fresh.StartButton);
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QPushButton>(&fresh, "StartButton"));
     }
 
     void tabOrder() {
         // The click leaves the focus on the chosen item; Tab goes once round from there.
-        guitest::Choose(MainForm->rgRensyu, 5);
-        const QList<QWidget*> expected = {MainForm->BitBtn2,
-                                          MainForm->BitBtn3,
-                                          MainForm->rgsentaku->button(0),
-                                          MainForm->StartButton,
-                                          MainForm->rgNani->button(0),
-                                          MainForm->BitBtn1,
-                                          MainForm->rgRensyu->button(5)};
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 5);
+        const QList<QWidget*> expected = {
+            guitest::Find<QPushButton>(MainForm, "BitBtn2"),
+            guitest::Find<QPushButton>(MainForm, "BitBtn3"),
+            guitest::Find<RadioGroup>(MainForm, "rgsentaku")->button(0),
+            guitest::Find<QPushButton>(MainForm, "StartButton"),
+            guitest::Find<RadioGroup>(MainForm, "rgNani")->button(0),
+            guitest::Find<QPushButton>(MainForm, "BitBtn1"),
+            guitest::Find<RadioGroup>(MainForm, "rgRensyu")->button(5)};
         for (QWidget* next : expected) {
             guitest::TypeKey(MainForm, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -186,7 +192,7 @@ class MainFormTest : public QObject {
     }
 
     void arrowKeysMoveWithinARadioGroup() {
-        RadioGroup* targets = MainForm->rgRensyu;
+        RadioGroup* targets = guitest::Find<RadioGroup>(MainForm, "rgRensyu");
         targets->button(0)->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_Down);
         QCOMPARE(targets->itemIndex(), 1);
@@ -200,12 +206,12 @@ class MainFormTest : public QObject {
         guitest::TypeKey(MainForm, Qt::Key_Up);  // wraps to the last item
         QCOMPARE(targets->itemIndex(), 7);
         // The other groups are untouched.
-        QCOMPARE(MainForm->rgNani->itemIndex(), 0);
+        QCOMPARE(guitest::Find<RadioGroup>(MainForm, "rgNani")->itemIndex(), 0);
     }
 
     void enterPressesTheFocusedButton() {
-        guitest::Choose(MainForm->rgsentaku, 2);
-        MainForm->BitBtn3->setFocus();
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 2);
+        guitest::Find<QPushButton>(MainForm, "BitBtn3")->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_Return);
         QVERIFY(Form3->isVisible());
         QVERIFY(!RensyuForm->isVisible());
@@ -214,9 +220,9 @@ class MainFormTest : public QObject {
     }
 
     void enterOnARadioGroupStartsTheRepeatPractice() {
-        guitest::Choose(MainForm->rgNani, 1);
-        guitest::Choose(MainForm->rgsentaku, 3);
-        MainForm->rgsentaku->button(3)->setFocus();
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 1);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 3);
+        guitest::Find<RadioGroup>(MainForm, "rgsentaku")->button(3)->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_Enter);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(!Form3->isVisible());
@@ -225,8 +231,8 @@ class MainFormTest : public QObject {
     }
 
     void altSPressesTheRepeatStartWhereverTheFocusIs() {
-        guitest::Choose(MainForm->rgNani, 3);
-        MainForm->BitBtn3->setFocus();
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 3);
+        guitest::Find<QPushButton>(MainForm, "BitBtn3")->setFocus();
         guitest::TypeKey(MainForm, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(RensyuForm->isVisible());  // an accelerator animates its click first
         QVERIFY(!Form3->isVisible());
@@ -251,26 +257,30 @@ class MainFormTest : public QObject {
         QFETCH(int, item);
         QFETCH(int, level);
         QFETCH(int, rensyuIndex);
-        MainForm->choices().Level = -1;
-        MainForm->choices().RensyuIndex = -1;
-        RadioGroup* groups[] = {MainForm->rgNani, MainForm->rgRensyu, MainForm->rgsentaku};
-        QPushButton* buttons[] = {MainForm->StartButton, MainForm->BitBtn2, MainForm->BitBtn3};
+        guitest::ProgramChoices().Level = -1;
+        guitest::ProgramChoices().RensyuIndex = -1;
+        RadioGroup* groups[] = {guitest::Find<RadioGroup>(MainForm, "rgNani"),
+                                guitest::Find<RadioGroup>(MainForm, "rgRensyu"),
+                                guitest::Find<RadioGroup>(MainForm, "rgsentaku")};
+        QPushButton* buttons[] = {guitest::Find<QPushButton>(MainForm, "StartButton"),
+                                  guitest::Find<QPushButton>(MainForm, "BitBtn2"),
+                                  guitest::Find<QPushButton>(MainForm, "BitBtn3")};
         QWidget* windows[] = {RensyuForm, RensyuForm, Form3};
         guitest::Choose(groups[which], item);
         QTest::mouseClick(buttons[which], Qt::LeftButton);
         QVERIFY(windows[which]->isVisible());
-        QCOMPARE(MainForm->choices().Level, level);
-        QCOMPARE(MainForm->choices().RensyuIndex, rensyuIndex);
+        QCOMPARE(guitest::ProgramChoices().Level, level);
+        QCOMPARE(guitest::ProgramChoices().RensyuIndex, rensyuIndex);
     }
 
     // Both exercises share one Level: the last start action decides it.
     void testThenRepeatLeavesLevelAtTheRepeatChoice() {
-        guitest::Choose(MainForm->rgsentaku, 3);
-        MainForm->BitBtn3Click();
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 3);
+        guitest::Find<QPushButton>(MainForm, "BitBtn3")->click();
         QCOMPARE(level(), 4);
         Form3->close();
-        guitest::Choose(MainForm->rgNani, 0);
-        MainForm->StartButtonClick();
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
+        guitest::Find<QPushButton>(MainForm, "StartButton")->click();
         QCOMPARE(level(), 1);
     }
 

@@ -3,6 +3,7 @@
 
 // The program's start and end, as main() runs it.
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -105,16 +106,21 @@ class ProgramTest : public QObject {
                      QTest::qWaitForWindowActive(openedWindow) &&
                      QApplication::activeModalWidget() == openedWindow;
             if (opened && openedWindow == RensyuForm) {
-                QLineEdit* box =
-                    RensyuForm->ans1->isVisible() ? RensyuForm->ans1 : RensyuForm->Edit1;
+                QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible()
+                                     ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
+                                     : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
                 const bool focused = box->hasFocus();
                 guitest::AnswerRight(RensyuForm);
-                working = focused && RensyuForm->round().progress() == 1 && box->text().isEmpty();
+                working = focused &&
+                          guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value() == 1 &&
+                          box->text().isEmpty();
             } else if (opened) {
                 guitest::TypeText(Form3, QStringLiteral("12"));
-                working = Form3->an[0]->hasFocus() &&
-                          Form3->an[0]->text() == QStringLiteral("12") &&
-                          !Form3->lbm[0]->text().isEmpty() && !Form3->lbn[0]->text().isEmpty();
+                working = guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->hasFocus() &&
+                          guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text() ==
+                              QStringLiteral("12") &&
+                          !guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text().isEmpty() &&
+                          !guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text().isEmpty();
             }
             // The idle work that follows leaves the open window as it is.
             QTest::qWait(300);

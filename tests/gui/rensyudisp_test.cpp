@@ -32,7 +32,9 @@ std::uint64_t g_clock = 0;
 QList<int> VisiblePictures() {
     QList<int> shown;
     for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
-        if (RensyuForm->Image[static_cast<std::size_t>(n - 1)]->isVisible()) {
+        if (guitest::FindIndexed<PictureControl>(RensyuForm, "Image",
+                                                 static_cast<std::size_t>(n - 1))
+                ->isVisible()) {
             shown.append(n);
         }
     }
@@ -64,16 +66,16 @@ class RensyuFormTest : public QObject {
 
     void openRepeat(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(MainForm->rgNani, levelItem);
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
     }
 
     void openCombination(int targetItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(MainForm->rgRensyu, targetItem);
-        QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), targetItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
         QVERIFY(RensyuForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
     }
@@ -116,21 +118,27 @@ class RensyuFormTest : public QObject {
         QCOMPARE(RensyuForm->font().pixelSize(), 12);
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
 
-        for (QLineEdit* box : {RensyuForm->ans1, RensyuForm->Edit1}) {
+        for (QLineEdit* box : {guitest::Find<QLineEdit>(RensyuForm, "ans1"),
+                               guitest::Find<QLineEdit>(RensyuForm, "Edit1")}) {
             QCOMPARE(box->maxLength(), 2);
             QCOMPARE(box->font().pixelSize(), 35);
         }
-        QCOMPARE(RensyuForm->pBsinkou->minimum(), 0);
-        QCOMPARE(RensyuForm->pBsinkou->maximum(), 10);
-        QVERIFY(!RensyuForm->pBsinkou->isTextVisible());
-        QCOMPARE(RensyuForm->Panel2->caption(), QStringLiteral("閉じる"));
-        QCOMPARE(RensyuForm->Panel2->geometry(), QRect(318, 464, 129, 41));
-        QCOMPARE(fresh_->Timer1->interval(), 1000);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->minimum(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->maximum(), 10);
+        QVERIFY(!guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->isTextVisible());
+        QCOMPARE(guitest::Find<PanelButton>(RensyuForm, "Panel2")->caption(),
+                 QStringLiteral("閉じる"));
+        QCOMPARE(guitest::Find<PanelButton>(RensyuForm, "Panel2")->geometry(),
+                 QRect(318, 464, 129, 41));
+        QCOMPARE(guitest::Find<QTimer>(fresh_.get(), "Timer1")->interval(), 1000);
         // Award picture n in Image n (each has its own size), the fruit in all ten counting slots.
         for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
             const QImage& picture =
                 n <= TRensyuForm::kAwards ? pictures::Award(n) : pictures::Counting();
-            QCOMPARE(RensyuForm->Image[static_cast<std::size_t>(n - 1)]->picture().size(),
+            QCOMPARE(guitest::FindIndexed<PictureControl>(RensyuForm, "Image",
+                                                          static_cast<std::size_t>(n - 1))
+                         ->picture()
+                         .size(),
                      picture.size());
         }
     }
@@ -148,31 +156,46 @@ class RensyuFormTest : public QObject {
                        QString text = {}, int font = 0, QColor color = {}) {
             QTest::newRow(name) << control << parent << geometry << text << font << color;
         };
-        row("lbComplate", f->lbComplate, f, {84, 56, 471, 64}, {}, 64, style::kBlue);
-        row("Panel1", f->Panel1, f, {24, 144, 729, 289});
-        row("Shape1", f->Shape1, f->Panel1, {200, 24, 57, 33});
-        row("Label1", f->Label1, f->Panel1, {284, 24, 301, 33},
-            QStringLiteral("に、すうじをいれてね。"), 32, style::kBlue);
-        row("Bevel2", f->Bevel2, f->Panel1, {112, 136, 65, 65});
-        row("number1", f->number1, f->Panel1, {123, 150, 46, 35}, noNumber, 35);
-        row("Label4", f->Label4, f->Panel1, {263, 150, 18, 35}, QStringLiteral("+"), 35);
-        row("Bevel1", f->Bevel1, f->Panel1, {392, 136, 65, 65});
-        row("number2", f->number2, f->Panel1, {403, 150, 46, 35}, noNumber, 35);
-        row("Edit1", f->Edit1, f->Panel1, {376, 142, 89, 43}, {}, 35);
-        row("Label5", f->Label5, f->Panel1, {527, 150, 18, 35}, QStringLiteral("="), 35);
-        row("Bevel3", f->Bevel3, f->Panel1, {616, 136, 65, 65});
-        row("lbkekka", f->lbkekka, f->Panel1, {627, 150, 46, 35}, noNumber, 35);
-        row("ans1", f->ans1, f->Panel1, {608, 142, 89, 43}, {}, 35);
-        row("pBsinkou", f->pBsinkou, f->Panel1, {96, 232, 521, 25});
+        row("lbComplate", guitest::Find<QLabel>(f, "lbComplate"), f, {84, 56, 471, 64}, {}, 64,
+            style::kBlue);
+        row("Panel1", guitest::Find<QFrame>(f, "Panel1"), f, {24, 144, 729, 289});
+        row("Shape1", guitest::Find<QFrame>(f, "Shape1"), guitest::Find<QFrame>(f, "Panel1"),
+            {200, 24, 57, 33});
+        row("Label1", guitest::Find<QLabel>(f, "Label1"), guitest::Find<QFrame>(f, "Panel1"),
+            {284, 24, 301, 33}, QStringLiteral("に、すうじをいれてね。"), 32, style::kBlue);
+        row("Bevel2", guitest::Find<QFrame>(f, "Bevel2"), guitest::Find<QFrame>(f, "Panel1"),
+            {112, 136, 65, 65});
+        row("number1", guitest::Find<QLabel>(f, "number1"), guitest::Find<QFrame>(f, "Panel1"),
+            {123, 150, 46, 35}, noNumber, 35);
+        row("Label4", guitest::Find<QLabel>(f, "Label4"), guitest::Find<QFrame>(f, "Panel1"),
+            {263, 150, 18, 35}, QStringLiteral("+"), 35);
+        row("Bevel1", guitest::Find<QFrame>(f, "Bevel1"), guitest::Find<QFrame>(f, "Panel1"),
+            {392, 136, 65, 65});
+        row("number2", guitest::Find<QLabel>(f, "number2"), guitest::Find<QFrame>(f, "Panel1"),
+            {403, 150, 46, 35}, noNumber, 35);
+        row("Edit1", guitest::Find<QLineEdit>(f, "Edit1"), guitest::Find<QFrame>(f, "Panel1"),
+            {376, 142, 89, 43}, {}, 35);
+        row("Label5", guitest::Find<QLabel>(f, "Label5"), guitest::Find<QFrame>(f, "Panel1"),
+            {527, 150, 18, 35}, QStringLiteral("="), 35);
+        row("Bevel3", guitest::Find<QFrame>(f, "Bevel3"), guitest::Find<QFrame>(f, "Panel1"),
+            {616, 136, 65, 65});
+        row("lbkekka", guitest::Find<QLabel>(f, "lbkekka"), guitest::Find<QFrame>(f, "Panel1"),
+            {627, 150, 46, 35}, noNumber, 35);
+        row("ans1", guitest::Find<QLineEdit>(f, "ans1"), guitest::Find<QFrame>(f, "Panel1"),
+            {608, 142, 89, 43}, {}, 35);
+        row("pBsinkou", guitest::Find<QProgressBar>(f, "pBsinkou"),
+            guitest::Find<QFrame>(f, "Panel1"), {96, 232, 521, 25});
         const int awardLefts[] = {16, 90, 165, 240, 314, 389, 464, 538, 613, 688};
         const int countingLefts[] = {32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
         for (int n = 1; n <= 20; ++n) {
             const QByteArray name = "Image" + QByteArray::number(n);
-            QWidget* picture = f->Image[static_cast<std::size_t>(n - 1)];
+            QWidget* picture =
+                guitest::FindIndexed<PictureControl>(f, "Image", static_cast<std::size_t>(n - 1));
             if (n <= 10) {
                 row(name.constData(), picture, f, {awardLefts[n - 1], 136, 73, 73});
             } else {
-                row(name.constData(), picture, f->Panel1, {countingLefts[n - 11], 72, 50, 50});
+                row(name.constData(), picture, guitest::Find<QFrame>(f, "Panel1"),
+                    {countingLefts[n - 11], 72, 50, 50});
             }
         }
     }
@@ -190,7 +213,7 @@ class RensyuFormTest : public QObject {
                  control);
         QCOMPARE(control->parentWidget(), parent);
         auto* label = qobject_cast<QLabel*>(control);
-        if (control == fresh_->Label1) {
+        if (control == guitest::Find<QLabel>(fresh_.get(), "Label1")) {
             // Self-sizing: the left, the top and the height stay; the width grows with the text.
             QCOMPARE(control->pos(), geometry.topLeft());
             QCOMPARE(control->height(), geometry.height());
@@ -216,35 +239,38 @@ class RensyuFormTest : public QObject {
         // Clock 17, draws of 4 (+1): seed 2291188822 -> 2 -> first 3; seed 583019951 -> 0 ->
         // second 1.
         openRepeat(0, 17);
-        QCOMPARE(MainForm->choices().Level, 1);
-        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("\u3000\u3000くりかえし練習"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
-        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::ProgramChoices().Level, 1);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+                 QStringLiteral("\u3000\u3000くりかえし練習"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
         QCOMPARE(VisibleAwards(), QList<int>{});
         // The repeat arrangement, the focus in its answer box.
-        QVERIFY(RensyuForm->ans1->isVisible());
-        QVERIFY(RensyuForm->Bevel1->isVisible());
-        QVERIFY(RensyuForm->number2->isVisible());
-        QVERIFY(!RensyuForm->Edit1->isVisible());
-        QVERIFY(!RensyuForm->lbkekka->isVisible());
-        QVERIFY(!RensyuForm->Bevel3->isVisible());
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
-        QCOMPARE(RensyuForm->ans1->accessibleName(), QStringLiteral("3 たす 1 は"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible());
+        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Bevel1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number2")->isVisible());
+        QVERIFY(!guitest::Find<QLineEdit>(RensyuForm, "Edit1")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(RensyuForm, "lbkekka")->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Bevel3")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName(),
+                 QStringLiteral("3 たす 1 は"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
 
         // Clock 37, draws of 4 (+1): 0 -> second's candidate 1, the shown 1, drawn again later;
         // 2 -> first's candidate 3, the shown 3, drawn again; 1 -> first 2; 3 -> second 4.
         g_clock = 37;
         type(QStringLiteral("4"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
-        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("2"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("4"));
         // 2: middle and left of it; 4: middle, left, right, far left. The far right slots stay
         // empty at this level.
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
-        QCOMPARE(RensyuForm->ans1->text(), QString());
-        QCOMPARE(RensyuForm->ans1->accessibleName(), QStringLiteral("2 たす 4 は"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName(),
+                 QStringLiteral("2 たす 4 は"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
     }
 
     void noCountingPicturesAboveLevelOne_data() {
@@ -257,12 +283,12 @@ class RensyuFormTest : public QObject {
     void noCountingPicturesAboveLevelOne() {
         QFETCH(int, levelItem);
         openRepeat(levelItem, 17);
-        QCOMPARE(MainForm->choices().Level, levelItem + 1);
+        QCOMPARE(guitest::ProgramChoices().Level, levelItem + 1);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(VisibleCounting(), QList<int>{});
             g_clock += 1000003;
             answerRight();
-            QCOMPARE(RensyuForm->pBsinkou->value(), i + 1);
+            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), i + 1);
         }
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
@@ -272,13 +298,13 @@ class RensyuFormTest : public QObject {
     void combinationRoundAfterAnEasyRepeatRoundShowsNoCountingPictures() {
         openRepeat(0, 17);
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
-        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
         QVERIFY(!RensyuForm->isVisible());
         openCombination(2, 0);
-        QCOMPARE(MainForm->choices().Level, 1);
+        QCOMPARE(guitest::ProgramChoices().Level, 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
         type(QStringLiteral("0"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
 
@@ -288,34 +314,36 @@ class RensyuFormTest : public QObject {
         // shown 5 - draw: 5, then 5 again (drawn again), then 1. A reseed would repeat 5, 5.
         openCombination(2, 0);
         g_clock = 37;
-        QCOMPARE(MainForm->choices().RensyuIndex, 2);
-        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("くみあわせ基本練習"));
-        QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("5"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("5"));
-        QVERIFY(RensyuForm->Edit1->isVisible());
-        QVERIFY(RensyuForm->lbkekka->isVisible());
-        QVERIFY(RensyuForm->Bevel3->isVisible());
-        QVERIFY(!RensyuForm->ans1->isVisible());
-        QVERIFY(!RensyuForm->Bevel1->isVisible());
-        QVERIFY(!RensyuForm->number2->isVisible());
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->Edit1);
-        QCOMPARE(RensyuForm->Edit1->accessibleName(), QStringLiteral("5 と いくつ で 5"));
+        QCOMPARE(guitest::ProgramChoices().RensyuIndex, 2);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+                 QStringLiteral("くみあわせ基本練習"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("5"));
+        QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbkekka")->isVisible());
+        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Bevel3")->isVisible());
+        QVERIFY(!guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Bevel1")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(RensyuForm, "number2")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "Edit1"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->accessibleName(),
+                 QStringLiteral("5 と いくつ で 5"));
         QCOMPARE(VisibleCounting(), QList<int>{});
 
         type(QStringLiteral("0"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("1"));
-        QCOMPARE(RensyuForm->Edit1->text(), QString());
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->text(), QString());
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
 
     void combinationTargetTen() {
         // Clock 5, draw of 10: seed 673879066 -> 1, shown 10 - 1 = 9.
         openCombination(7, 5);
-        QCOMPARE(RensyuForm->lbkekka->text(), QStringLiteral("10"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("9"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("10"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("9"));
         type(QStringLiteral("1"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
     }
 
     // Catches a check at the key press (the "1" of 12 would be the whole answer) and a box that
@@ -324,36 +352,36 @@ class RensyuFormTest : public QObject {
         // Clock 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4; seed 3509292363 -> 7 ->
         // second 8.
         openRepeat(1, 13);
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("4"));
-        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("8"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("8"));
         type(QStringLiteral("1"));
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("1"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_2);
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("12"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("12"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_2);
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
-        QCOMPARE(RensyuForm->ans1->text(), QString());
-        QVERIFY(RensyuForm->number1->text() != QStringLiteral("4"));
-        QVERIFY(RensyuForm->number2->text() != QStringLiteral("8"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number1")->text() != QStringLiteral("4"));
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number2")->text() != QStringLiteral("8"));
         QCOMPARE(errors().size(), 0);
     }
 
     void wrongAnswerStaysUntilTheChildChangesIt() {
         openRepeat(0, 17);  // 3 + 1
         type(QStringLiteral("5"));
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("5"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
-        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("1"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         // Deleting the last digit leaves an empty box, which is not checked.
         guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
-        QCOMPARE(RensyuForm->ans1->text(), QString());
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
         guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
         QCOMPARE(errors().size(), 0);
         type(QStringLiteral("4"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
     }
 
     // A text that is not an integer is reported at each key release that finds it there; the
@@ -364,9 +392,9 @@ class RensyuFormTest : public QObject {
         QCOMPARE(errors().size(), 1);
         QCOMPARE(errors()[0].parent, RensyuForm);
         QCOMPARE(errors()[0].text, QStringLiteral("'a' は整数ではありません."));
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("3"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         // A key that does not change the text checks it again.
         guitest::TypeKey(RensyuForm, Qt::Key_Left);
         QCOMPARE(errors().size(), 2);
@@ -398,7 +426,7 @@ class RensyuFormTest : public QObject {
         // The window system gives the focus back to the window under the box.
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
 
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
@@ -415,7 +443,7 @@ class RensyuFormTest : public QObject {
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
     }
 
     // Regression: a click on the practice window behind the error box let the window manager
@@ -444,13 +472,13 @@ class RensyuFormTest : public QObject {
 
         guitest::Activate(MainForm);
         QTRY_COMPARE(QApplication::activeWindow(), RensyuForm);
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->ans1);
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
     }
 
     // A held key repeats; only its last release is a check ("aa" once, never "a" on the way).
     void autoRepeatedReleaseIsNotACheck() {
         openRepeat(0, 17);
-        QLineEdit* box = RensyuForm->ans1;
+        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
         auto send = [box](QEvent::Type type, bool repeat) {
             QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), repeat);
             QApplication::sendEvent(box, &event);
@@ -477,7 +505,7 @@ class RensyuFormTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, text);
         openRepeat(0, 17);
-        QLineEdit* box = RensyuForm->ans1;
+        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
         guitest::TypeKey(RensyuForm, Qt::Key_A);
         QCOMPARE(errors().size(), 1);
         // The press went to the error box; the held key repeats into the answer box.
@@ -503,7 +531,7 @@ class RensyuFormTest : public QObject {
     // was taken as a check of the same text, so the box came back with no new key pressed.
     void repeatReportedAsANewPressAfterTheErrorBoxDoesNotBringItBack() {
         openRepeat(0, 17);
-        QLineEdit* box = RensyuForm->ans1;
+        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
         guitest::TypeKey(RensyuForm, Qt::Key_A);
         QCOMPARE(errors().size(), 1);
         auto send = [box](QEvent::Type type, bool repeat, quint64 time) {
@@ -521,7 +549,7 @@ class RensyuFormTest : public QObject {
         send(QEvent::KeyPress, false, 1300);
         send(QEvent::KeyRelease, false, 1350);
         QCOMPARE(errors().size(), 2);
-        QCOMPARE(RensyuForm->ans1->text(), QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
     }
 
     // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
@@ -558,21 +586,21 @@ class RensyuFormTest : public QObject {
             g_clock += 7919;
             answerRight();
         }
-        QCOMPARE(RensyuForm->pBsinkou->value(), 9);
-        QVERIFY(RensyuForm->Panel1->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 9);
+        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
         guitest::Tick(RensyuForm, seconds);
         answerRight();
-        QCOMPARE(RensyuForm->pBsinkou->value(), 10);
-        QVERIFY(!RensyuForm->Panel1->isVisible());
-        QVERIFY(RensyuForm->lbComplate->isVisible());
-        QCOMPARE(RensyuForm->lbComplate->text(), title);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 10);
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbComplate")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(), title);
         QList<int> expected;
         for (int n = 1; n <= awards; ++n) {
             expected.append(n);
         }
         QCOMPARE(VisibleAwards(), expected);
-        QLabel* label = RensyuForm->lbComplate;
+        QLabel* label = guitest::Find<QLabel>(RensyuForm, "lbComplate");
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         QVERIFY2(label->geometry().right() < RensyuForm->width(),
                  qPrintable(QString::number(label->geometry().right())));
@@ -589,33 +617,34 @@ class RensyuFormTest : public QObject {
             answerRight();
         }
         type(QStringLiteral("9"));  // a wrong answer left in the box
-        QCOMPARE(RensyuForm->pBsinkou->value(), 4);
-        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 4);
+        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
         QVERIFY(!RensyuForm->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(RensyuForm->number1->text(), QString());
-        QCOMPARE(RensyuForm->number2->text(), QString());
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QString());
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QString());
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         QCOMPARE(VisibleCounting(), QList<int>{});
-        QCOMPARE(RensyuForm->ans1->text(), QString());
-        QCOMPARE(RensyuForm->lbComplate->text(), QStringLiteral("\u3000\u3000くりかえし練習"));
+        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+                 QStringLiteral("\u3000\u3000くりかえし練習"));
 
         openRepeat(1, 17);
         for (int i = 0; i < 10; ++i) {
             g_clock += 101;
             answerRight();
         }
-        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
         QVERIFY(!VisibleAwards().isEmpty());
         QVERIFY(RensyuForm->windowHandle()->close());  // the title bar's close button
         QVERIFY(!RensyuForm->isVisible());
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
 
         openCombination(0, 17);
-        QVERIFY(RensyuForm->Panel1->isVisible());
+        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
-        QCOMPARE(QApplication::focusWidget(), RensyuForm->Edit1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "Edit1"));
     }
 
     // A child pressing Escape must not lose the round, asking or complete.
@@ -625,16 +654,16 @@ class RensyuFormTest : public QObject {
         guitest::TypeKey(RensyuForm, Qt::Key_Escape);
         QApplication::processEvents();
         QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
         for (int i = 0; i < 9; ++i) {
             g_clock += 101;
             answerRight();
         }
-        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
         guitest::TypeKey(RensyuForm, Qt::Key_Escape);
         QApplication::processEvents();
         QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(RensyuForm->pBsinkou->value(), 10);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 10);
     }
 
     // Minimising and restoring is not a new showing: the problem, the progress, the seconds and
@@ -651,9 +680,9 @@ class RensyuFormTest : public QObject {
         RensyuForm->showNormal();
         QApplication::processEvents();
         QVERIFY(!RensyuForm->isMinimized());
-        QCOMPARE(RensyuForm->number1->text(), QStringLiteral("2"));
-        QCOMPARE(RensyuForm->number2->text(), QStringLiteral("4"));
-        QCOMPARE(RensyuForm->pBsinkou->value(), 1);
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("2"));
+        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
 
         for (int i = 0; i < 9; ++i) {
@@ -668,7 +697,7 @@ class RensyuFormTest : public QObject {
         RensyuForm->showNormal();
         QApplication::processEvents();
         QCOMPARE(VisibleAwards(), awards);
-        QVERIFY(!RensyuForm->Panel1->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
     }
 
     // Catches a clock that only the repeat box starts (a combination round would never be
@@ -695,25 +724,27 @@ class RensyuFormTest : public QObject {
         };
         g_clock = 17;
         open();
-        QVERIFY(!form.Timer1->isActive());
-        QLineEdit* box = combination ? form.Edit1 : form.ans1;
+        QVERIFY(!guitest::Find<QTimer>(&form, "Timer1")->isActive());
+        QLineEdit* box = combination ? guitest::Find<QLineEdit>(&form, "Edit1")
+                                     : guitest::Find<QLineEdit>(&form, "ans1");
         QCOMPARE(QApplication::focusWidget(), box);
         guitest::TypeKey(&form, Qt::Key_9);  // wrong in both rounds
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(guitest::Find<QTimer>(&form, "Timer1")->isActive());
 
         // Closed after 70 seconds and shown again: the seconds start at 0, the clock keeps
         // running, and a round played at once earns the first place with all ten awards.
         guitest::Tick(&form, 70);
         form.close();
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(guitest::Find<QTimer>(&form, "Timer1")->isActive());
         open();
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(guitest::Find<QTimer>(&form, "Timer1")->isActive());
         for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
             g_clock += 101;
             guitest::AnswerRight(&form);
         }
-        QVERIFY(!form.Panel1->isVisible());
-        QCOMPARE(form.lbComplate->text(), QStringLiteral("\u3000１番\u3000やったね！"));
+        QVERIFY(!guitest::Find<QFrame>(&form, "Panel1")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(&form, "lbComplate")->text(),
+                 QStringLiteral("\u3000１番\u3000やったね！"));
         form.close();
     }
 };

@@ -87,36 +87,40 @@ class SoakTest : public QObject {
         const bool repeat = round % 2 == 0;
         where_ = QStringLiteral("practice round %1").arg(round + 1);
         if (repeat) {
-            guitest::Choose(MainForm->rgNani, round / 2 % 4);
-            QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), round / 2 % 4);
+            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         } else {
-            guitest::Choose(MainForm->rgRensyu, round / 2 % 8);
-            QTest::mouseClick(MainForm->BitBtn2, Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), round / 2 % 8);
+            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
         }
         QVERIFY(Opened(RensyuForm));
-        QLineEdit* box = repeat ? RensyuForm->ans1 : RensyuForm->Edit1;
+        QLineEdit* box = repeat ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
+                                : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
         QCOMPARE(QApplication::focusWidget(), box);
-        QCOMPARE(RensyuForm->pBsinkou->value(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
         if (repeat) {
-            QCOMPARE(MainForm->choices().Level, round / 2 % 4 + 1);
+            QCOMPARE(guitest::ProgramChoices().Level, round / 2 % 4 + 1);
         } else {
-            QCOMPARE(RensyuForm->lbkekka->text(), QString::number(round / 2 % 8 + 3));
+            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(),
+                     QString::number(round / 2 % 8 + 3));
         }
 
         for (int answer = 1; answer <= 10; ++answer) {
-            QVERIFY(RensyuForm->Panel1->isVisible());
-            const int first = RensyuForm->number1->text().toInt();
-            const int expected = repeat ? first + RensyuForm->number2->text().toInt()
-                                        : RensyuForm->lbkekka->text().toInt() - first;
+            QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+            const int first = guitest::Find<QLabel>(RensyuForm, "number1")->text().toInt();
+            const int expected =
+                repeat ? first + guitest::Find<QLabel>(RensyuForm, "number2")->text().toInt()
+                       : guitest::Find<QLabel>(RensyuForm, "lbkekka")->text().toInt() - first;
             guitest::TypeNumber(RensyuForm, expected);
-            QCOMPARE(RensyuForm->pBsinkou->value(), answer);
+            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), answer);
             QCOMPARE(box->text(), QString());
         }
-        QVERIFY(!RensyuForm->Panel1->isVisible());
-        QVERIFY(RensyuForm->lbComplate->isVisible());
-        QVERIFY(RensyuForm->Image[0]->isVisible());  // a round of seconds earns awards
+        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbComplate")->isVisible());
+        QVERIFY(guitest::FindIndexed<PictureControl>(RensyuForm, "Image", 0)
+                    ->isVisible());  // a round of seconds earns awards
 
-        QTest::mouseClick(RensyuForm->Panel2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
         QVERIFY(!RensyuForm->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QApplication::processEvents();
@@ -126,16 +130,18 @@ class SoakTest : public QObject {
     // wrongly), Enter moving from box to box, scored by "さいてん", closed by "閉じる".
     void playSheet(int sheet) {
         where_ = QStringLiteral("test sheet %1").arg(sheet + 1);
-        guitest::Choose(MainForm->rgsentaku, sheet % 4);
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), sheet % 4);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(Opened(Form3));
-        QCOMPARE(Form3->Label1->text(), QString());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
         QVector<bool> right(TForm3::kRows, false);
         int rightCount = 0;
         for (int row = 0; row < TForm3::kRows; ++row) {
-            QCOMPARE(QApplication::focusWidget(), Form3->an[row]);
-            QCOMPARE(Form3->an[row]->text(), QString());
-            const int sum = Form3->lbm[row]->text().toInt() + Form3->lbn[row]->text().toInt();
+            QCOMPARE(QApplication::focusWidget(),
+                     guitest::FindIndexed<QLineEdit>(Form3, "an", row));
+            QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", row)->text(), QString());
+            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
+                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
             switch ((row + sheet) % 3) {
                 case 0:
                     guitest::TypeNumber(Form3, sum);
@@ -153,13 +159,14 @@ class SoakTest : public QObject {
             }
         }
 
-        QTest::mouseClick(Form3->Panel3, Qt::LeftButton);
-        QCOMPARE(Form3->Label1->text(), QString::number(5 * rightCount));
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString::number(5 * rightCount));
         for (int row = 0; row < TForm3::kRows; ++row) {
-            QCOMPARE(Form3->Image[row]->isVisible(), right[row]);
+            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", row)->isVisible(),
+                     right[row]);
         }
 
-        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
         QVERIFY(!Form3->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QApplication::processEvents();
@@ -233,7 +240,7 @@ class SoakTest : public QObject {
     // held its limit of 10 MiB. Real boxes, each drawn, dismissed with Enter and freed.
     void errorBoxesLeaveNothingBehind() {
         errors_.reset();  // the real box
-        QTest::mouseClick(MainForm->StartButton, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
         QVERIFY(Opened(RensyuForm));
         long afterWarmUp = -1;
         for (int shown = 0; shown < kCount; ++shown) {

@@ -40,7 +40,7 @@ std::uint64_t g_clock = kClock1036;
 QSet<int> VisibleMarks() {
     QSet<int> rows;
     for (int i = 0; i < TForm3::kRows; ++i) {
-        if (Form3->Image[i]->isVisible()) {
+        if (guitest::FindIndexed<PictureControl>(Form3, "Image", i)->isVisible()) {
             rows.insert(i + 1);
         }
     }
@@ -49,7 +49,7 @@ QSet<int> VisibleMarks() {
 
 QStringList Answers() {
     QStringList texts;
-    for (QLineEdit* box : Form3->an) {
+    for (QLineEdit* box : guitest::FindRow<QLineEdit>(Form3, "an", TForm3::kRows)) {
         texts << box->text();
     }
     return texts;
@@ -64,20 +64,20 @@ class TestSheetWindowTest : public QObject {
     // Opens the test from the main window at the level item given, with the clock reading `clock`.
     void openTest(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(MainForm->rgsentaku, levelItem);
-        QTest::mouseClick(MainForm->BitBtn3, Qt::LeftButton);
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));
     }
 
     void answer(int row, const QString& text) {
-        QLineEdit* box = Form3->an[row - 1];
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", row - 1);
         box->selectAll();
         QTest::keyClicks(box, text);
         QCOMPARE(box->text(), text);
     }
 
-    void score() { QTest::mouseClick(Form3->Panel3, Qt::LeftButton); }
+    void score() { QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton); }
 
   private slots:
     void initTestCase() {
@@ -142,7 +142,8 @@ class TestSheetWindowTest : public QObject {
 
     // Catches a sheet that inherits the window's button-face ground instead of being white paper.
     void sheetIsWhite() {
-        const QImage shot = Form3->grab(Form3->Panel1->geometry()).toImage();
+        const QImage shot =
+            Form3->grab(guitest::Find<QFrame>(Form3, "Panel1")->geometry()).toImage();
         QCOMPARE(QColor(shot.pixel(6, 6)), style::kWhite);
         QCOMPARE(QColor(shot.pixel(280, 200)), style::kWhite);
         QCOMPARE(QColor(shot.pixel(570, 450)), style::kWhite);
@@ -161,7 +162,7 @@ class TestSheetWindowTest : public QObject {
         const Lefts columns[2] = {{12, 48, 96, 128, 184, 216}, {288, 328, 376, 408, 464, 496}};
         const auto checkLabel = [](QLabel* label, int left, int top, int width,
                                    const QString& text) {
-            QCOMPARE(label->parentWidget(), Form3->Panel1);
+            QCOMPARE(label->parentWidget(), guitest::Find<QFrame>(Form3, "Panel1"));
             QCOMPARE(label->pos(), QPoint(left, top));
             QCOMPARE(label->height(), 29);
             QCOMPARE(label->font().pixelSize(), 29);
@@ -176,22 +177,33 @@ class TestSheetWindowTest : public QObject {
             const int r = i % 10;
             const Lefts& x = columns[i / 10];
             const QString row = QString::number(n);
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("Image") + row), Form3->Image[i]);
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("plusSign") + row), Form3->plusSigns[i]);
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("Image") + row),
+                     guitest::FindIndexed<PictureControl>(Form3, "Image", i));
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("plusSign") + row),
+                     guitest::FindIndexed<QLabel>(Form3, "plusSign", i));
             QCOMPARE(guitest::Find(Form3, QStringLiteral("equalsSign") + row),
-                     Form3->equalsSigns[i]);
-            QCOMPARE(Form3->Image[i]->parentWidget(), Form3->Panel1);
-            QCOMPARE(Form3->Image[i]->geometry(), QRect(x.mark, markTops[r], 33, 33));
-            QCOMPARE(Form3->Image[i]->picture(), KeyOutBottomLeft(pictures::CorrectMark()));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbm") + row), Form3->lbm[i]);
-            checkLabel(Form3->lbm[i], x.first, numberTops[r], 37, QString());
-            checkLabel(Form3->plusSigns[i], x.plus, plusTops[r], 15, QStringLiteral("+"));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbn") + row), Form3->lbn[i]);
-            checkLabel(Form3->lbn[i], x.second, numberTops[r], 37, QString());
-            checkLabel(Form3->equalsSigns[i], x.equals, numberTops[r], 15, QStringLiteral("="));
-            QLineEdit* box = Form3->an[i];
+                     guitest::FindIndexed<QLabel>(Form3, "equalsSign", i));
+            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->parentWidget(),
+                     guitest::Find<QFrame>(Form3, "Panel1"));
+            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->geometry(),
+                     QRect(x.mark, markTops[r], 33, 33));
+            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->picture(),
+                     KeyOutBottomLeft(pictures::CorrectMark()));
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbm") + row),
+                     guitest::FindIndexed<QLabel>(Form3, "lbm", i));
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbm", i), x.first, numberTops[r], 37,
+                       QString());
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "plusSign", i), x.plus, plusTops[r], 15,
+                       QStringLiteral("+"));
+            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbn") + row),
+                     guitest::FindIndexed<QLabel>(Form3, "lbn", i));
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbn", i), x.second, numberTops[r], 37,
+                       QString());
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "equalsSign", i), x.equals,
+                       numberTops[r], 15, QStringLiteral("="));
+            QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", i);
             QCOMPARE(guitest::Find(Form3, QStringLiteral("an") + row), box);
-            QCOMPARE(box->parentWidget(), Form3->Panel1);
+            QCOMPARE(box->parentWidget(), guitest::Find<QFrame>(Form3, "Panel1"));
             QCOMPARE(box->geometry(), QRect(x.answer, answerTops[r], 49, 37));
             QCOMPARE(box->maxLength(), 3);
             QCOMPARE(box->font().pixelSize(), 29);
@@ -201,7 +213,7 @@ class TestSheetWindowTest : public QObject {
     // Catches digits too wide for the 49-pixel box: with the cursor after the third digit the
     // box would scroll the first one out of sight.
     void answerBoxShowsThreeDigits() {
-        QLineEdit* box = Form3->an[4];
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", 4);
         box->setText(QStringLiteral("888"));
         box->setCursorPosition(0);
         const QImage atStart = box->grab().toImage();
@@ -224,28 +236,28 @@ class TestSheetWindowTest : public QObject {
         const QStringList first = {"5", "7", "4", "7", "7"};
         const QStringList second = {"6", "1", "1", "2", "4"};
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(Form3->lbm[i]->text(), first.at(i));
-            QCOMPARE(Form3->lbn[i]->text(), second.at(i));
+            QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text(), first.at(i));
+            QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text(), second.at(i));
         }
-        QCOMPARE(Form3->lbm[19]->text(), QStringLiteral("8"));
-        QCOMPARE(Form3->lbn[19]->text(), QStringLiteral("2"));
-        QCOMPARE(MainForm->choices().Level, 2);
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 19)->text(), QStringLiteral("8"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 19)->text(), QStringLiteral("2"));
+        QCOMPARE(guitest::ProgramChoices().Level, 2);
 
         // "ちょーむずかしい", same clock: limit 49. Seeds 2188788797 -> 24.97 -> 25,
         // 2439432498 -> 27.83 -> 28.
         Form3->close();
         openTest(3, kClock1036);
-        QCOMPARE(MainForm->choices().Level, 4);
-        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("25"));
-        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("28"));
+        QCOMPARE(guitest::ProgramChoices().Level, 4);
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("25"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("28"));
     }
 
     void showingStartsUnscoredWithTheFocusInTheFirstBox() {
-        QCOMPARE(QApplication::focusWidget(), Form3->an[0]);
+        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 0));
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(Form3->Label1->text(), QString());
-        QVERIFY(!Form3->Label5->isVisible());
-        QVERIFY(!Form3->Label2->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
+        QVERIFY(!guitest::Find<QLabel>(Form3, "Label5")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(Form3, "Label2")->isVisible());
         QCOMPARE(Answers(), QStringList(20, QString()));
     }
 
@@ -254,38 +266,40 @@ class TestSheetWindowTest : public QObject {
     void enterMovesToTheNextBox() {
         guitest::TypeKey(Form3, Qt::Key_1);
         guitest::TypeKey(Form3, Qt::Key_2);
-        QCOMPARE(Form3->an[0]->text(), QStringLiteral("12"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("12"));
         // an2 … an20 in turn; the tenth Enter goes from an10 to an11 at the top right. Both Enter
         // keys count: the main keyboard's and the keypad's.
         for (int i = 1; i < TForm3::kRows; ++i) {
             guitest::TypeKey(Form3, i % 2 == 0 ? Qt::Key_Enter : Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), Form3->an[i]);
+            QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", i));
         }
         guitest::TypeKey(Form3, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), Form3->an[19]);
+        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 19));
         for (Qt::Key key : {Qt::Key_9, Qt::Key_8, Qt::Key_7, Qt::Key_6}) {
             guitest::TypeKey(Form3, key);
         }
-        QCOMPARE(Form3->an[19]->text(), QStringLiteral("987"));  // at most three characters
-        QCOMPARE(Form3->an[0]->text(), QStringLiteral("12"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 19)->text(),
+                 QStringLiteral("987"));  // at most three characters
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("12"));
         QVERIFY(Form3->isVisible());
     }
 
     void tabGoesThroughTheBoxesInOrder() {
         for (int i = 1; i <= TForm3::kRows; ++i) {
             guitest::TypeKey(Form3, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), Form3->an[i % TForm3::kRows]);
+            QCOMPARE(QApplication::focusWidget(),
+                     guitest::FindIndexed<QLineEdit>(Form3, "an", i % TForm3::kRows));
         }
     }
 
     // A child pressing Escape must not lose the sheet.
     void escapeDoesNotClose() {
         answer(1, QStringLiteral("11"));
-        Form3->an[0]->setFocus();
+        guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->setFocus();
         guitest::TypeKey(Form3, Qt::Key_Escape);
         QApplication::processEvents();
         QVERIFY(Form3->isVisible());
-        QCOMPARE(Form3->an[0]->text(), QStringLiteral("11"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("11"));
     }
 
     void scoringMarksTheRightRowsOnly() {
@@ -299,16 +313,16 @@ class TestSheetWindowTest : public QObject {
         answer(14, QStringLiteral("4 "));  // a trailing blank does not convert: wrong
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{2, 3, 9, 13, 20}));
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("25"));
-        QVERIFY(Form3->Label5->isVisible());
-        QVERIFY(Form3->Label2->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("25"));
+        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(Form3, "Label2")->isVisible());
     }
 
     void untouchedSheetScoresZero() {
         score();
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("0"));
-        QVERIFY(Form3->Label5->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("0"));
+        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
     }
 
     void scoresAreWrittenWithoutLeadingZeros_data() {
@@ -326,11 +340,13 @@ class TestSheetWindowTest : public QObject {
             answer(row, QString::number(kSums1036[row - 1]));
         }
         score();
-        QCOMPARE(Form3->Label1->text(), text);
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), text);
         QCOMPARE(VisibleMarks().size(), right);
         // The score is shown whole, "100" included.
-        QVERIFY(Form3->Label1->width() >=
-                Form3->Label1->fontMetrics().horizontalAdvance(Form3->Label1->text()));
+        QVERIFY(guitest::Find<QLabel>(Form3, "Label1")->width() >=
+                guitest::Find<QLabel>(Form3, "Label1")
+                    ->fontMetrics()
+                    .horizontalAdvance(guitest::Find<QLabel>(Form3, "Label1")->text()));
     }
 
     // Catches a faint or single underline: two solid red lines, 8 pixels apart, under the score.
@@ -365,20 +381,20 @@ class TestSheetWindowTest : public QObject {
         answer(2, QStringLiteral("8"));
         score();
         QCOMPARE(VisibleMarks(), QSet<int>{2});
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
 
         answer(1, QStringLiteral("11"));
         QCOMPARE(VisibleMarks(), QSet<int>{2});
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("10"));
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("10"));
 
         answer(2, QStringLiteral("9"));
         score();
         QCOMPARE(VisibleMarks(), QSet<int>{1});
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
-        QVERIFY(Form3->an[1]->isEnabled());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
+        QVERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->isEnabled());
     }
 
     void closeButtonClosesAndReopeningGivesAFreshSheet() {
@@ -387,21 +403,21 @@ class TestSheetWindowTest : public QObject {
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
 
-        QTest::mouseClick(Form3->Panel2, Qt::LeftButton);
+        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
         QVERIFY(!Form3->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);  // the main window is usable again
 
         openTest(1, kClock7);
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(Form3->Label1->text(), QString());
-        QVERIFY(!Form3->Label5->isVisible());
-        QVERIFY(!Form3->Label2->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
+        QVERIFY(!guitest::Find<QLabel>(Form3, "Label5")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(Form3, "Label2")->isVisible());
         QCOMPARE(Answers(), QStringList(20, QString()));
-        QCOMPARE(QApplication::focusWidget(), Form3->an[0]);
-        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("2"));
-        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("8"));
-        QCOMPARE(Form3->lbm[1]->text(), QStringLiteral("3"));
-        QCOMPARE(Form3->lbn[1]->text(), QStringLiteral("7"));
+        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 0));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("2"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("8"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 1)->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 1)->text(), QStringLiteral("7"));
     }
 
     // The title bar's close button: the window system asks the window to close.
@@ -425,13 +441,13 @@ class TestSheetWindowTest : public QObject {
         Form3->showNormal();
         QApplication::processEvents();
         QVERIFY(!Form3->isMinimized());
-        QCOMPARE(Form3->lbm[0]->text(), QStringLiteral("5"));
-        QCOMPARE(Form3->lbn[0]->text(), QStringLiteral("6"));
-        QCOMPARE(Form3->an[0]->text(), QStringLiteral("11"));
-        QCOMPARE(Form3->an[4]->text(), QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("6"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("11"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 4)->text(), QStringLiteral("3"));
         QCOMPARE(VisibleMarks(), QSet<int>{1});
-        QCOMPARE(Form3->Label1->text(), QStringLiteral("5"));
-        QVERIFY(Form3->Label5->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
+        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
     }
 };
 
