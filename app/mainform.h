@@ -23,8 +23,10 @@ class TMainForm : public QWidget {
     // Every control carries its name from the design as its object name.
     explicit TMainForm(Choices& choices, QWidget* parent = nullptr);
 
-    Choices& choices() const { return choices_; }
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
+  private:
     QLabel* Label1;
     QLabel* Label4;
     QFrame* Bevel2;
@@ -44,10 +46,6 @@ class TMainForm : public QWidget {
     void BitBtn2Click();      // the combination practice
     void BitBtn3Click();      // the test
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-  private:
     void NameControls();
 
     Choices& choices_;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "mainform.h"
-#include "picturecontrol.h"
 #include "rensyudisp.h"
 #include "style.h"
 #include "testpeper.h"
@@ -110,9 +109,9 @@ void RunWhenIdle(QObject* context, Steps steps) {
 // sheet's first correct mark (every row shares it). The windows exist by the time these run.
 void AddPictureSteps(Steps& steps) {
     for (int i = 0; i <= TRensyuForm::kAwards; ++i) {
-        steps.emplace_back([i] { RensyuForm->Image[static_cast<std::size_t>(i)]->prepare(); });
+        steps.emplace_back([i] { RensyuForm->PreparePicture(i); });
     }
-    steps.emplace_back([] { Form3->Image[0]->prepare(); });
+    steps.emplace_back([] { Form3->PrepareMark(); });
 }
 
 // The idle preparation after the main window's first paint: the program icon, then each missing

@@ -173,6 +173,10 @@ void TRensyuForm::OpenCombinationRound(int targetItemIndex) {
     ShowProblem();
 }
 
+void TRensyuForm::PreparePicture(int index) {
+    Image[static_cast<std::size_t>(index)]->prepare();
+}
+
 void TRensyuForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Restoring a minimised window sends a spontaneous show: the same round goes on.

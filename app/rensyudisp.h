@@ -54,6 +54,22 @@ class TRensyuForm : public QWidget {
     TRensyuForm(Choices& choices, drill::RandomSource& random, Services services = {},
                 QWidget* parent = nullptr);
 
+    // Opens a repeat round at the level of the level choice's item index.
+    void OpenRepeatRound(int levelItemIndex);
+    // Opens a combination round for the target choice's item index (target index + 3).
+    void OpenCombinationRound(int targetItemIndex);
+
+    // Decodes and scales picture `index` (the control numbered index + 1) before its first
+    // showing: 0 to kAwards - 1 the award pictures, kAwards the first counting picture, whose
+    // scaling every counting slot shares.
+    void PreparePicture(int index);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     // Seconds of the round; 0 at every showing, one more at every tick.
     std::int32_t ElapsedSeconds = 0;
 
@@ -78,19 +94,6 @@ class TRensyuForm : public QWidget {
     PanelButton* Panel2;  // "閉じる"
     QTimer* Timer1;
 
-    // Opens a repeat round at the level of the level choice's item index.
-    void OpenRepeatRound(int levelItemIndex);
-    // Opens a combination round for the target choice's item index (target index + 3).
-    void OpenCombinationRound(int targetItemIndex);
-
-    const drill::PracticeRound& round() const { return round_; }
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     void FormShow();
     void FormClose();
     // Both answer boxes share these two handlers.

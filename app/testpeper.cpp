@@ -168,6 +168,10 @@ TForm3::TForm3(const Choices& choices, drill::RandomSource& random, Services ser
     connect(Panel2, &PanelButton::clicked, this, &TForm3::Panel2Click);
 }
 
+void TForm3::PrepareMark() {
+    Image[0]->prepare();
+}
+
 void TForm3::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Restoring a minimised window sends a spontaneous show: the same sheet, answers kept.

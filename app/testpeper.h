@@ -34,6 +34,13 @@ class TForm3 : public QWidget {
     TForm3(const Choices& choices, drill::RandomSource& random, Services services = {},
            QWidget* parent = nullptr);
 
+    // Decodes and scales the correct mark before its first showing; every row shares its scaling.
+    void PrepareMark();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
     QFrame* Panel1;       // the white sheet; the rows below are its children
     QLabel* Label1;       // the score, empty until scored
     QLabel* Label5;       // upper line of the score's double underline
@@ -59,10 +66,6 @@ class TForm3 : public QWidget {
     // Closes the window; the main window becomes usable again.
     void Panel2Click();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
-  private:
     // Enter in answer box n (1 to 19) moves the focus to box n + 1.
     void anKeyPress(int n);
     void HideMarks();
