@@ -22,8 +22,10 @@ namespace program {
 namespace {
 
 // The choices and the random source the windows now created share, and the services the hidden
-// windows are given; made and freed with them.
-std::unique_ptr<Choices> g_choices;
+// windows are given; made and freed with them. The choices are the program's own unless
+// CreateMainWindow() was given others.
+std::unique_ptr<Choices> g_ownChoices;
+Choices* g_choices = nullptr;
 std::unique_ptr<drill::RandomSource> g_random;
 Services g_services;
 // Runs its work once, at the first idle moment after the watched window's first paint.
@@ -131,13 +133,17 @@ void PrepareWindowsAndPictures() {
 
 }  // namespace
 
-void CreateMainWindow(Services services) {
+void CreateMainWindow(Services services, Choices* choices) {
     if (MainForm != nullptr) {
         return;
     }
     g_services = std::move(services);
     g_random = std::make_unique<drill::RandomSource>(g_services.randomClock);
-    g_choices = std::make_unique<Choices>();
+    if (choices == nullptr) {
+        g_ownChoices = std::make_unique<Choices>();
+        choices = g_ownChoices.get();
+    }
+    g_choices = choices;
     MainForm = new TMainForm(*g_choices);
 }
 
@@ -153,7 +159,8 @@ void DestroyWindows() {
     RensyuForm = nullptr;
     delete MainForm;
     MainForm = nullptr;
-    g_choices.reset();
+    g_choices = nullptr;
+    g_ownChoices.reset();
     g_random.reset();
     g_services = {};
 }

@@ -11,20 +11,22 @@
 #include "services.h"
 
 class QApplication;
+struct Choices;
 
 namespace program {
 
-// Creates the program-wide choices (Level 0, RensyuIndex 0), the program's random source (seed 0,
-// reading services.randomClock) and MainForm, if they do not exist yet; RensyuForm and Form3 stay
-// null until CreateHiddenWindows(), which gives them `services`.
-void CreateMainWindow(Services services = {});
+// Creates the program's random source (seed 0, reading services.randomClock) and MainForm, if
+// they do not exist yet, with the program-wide choices that all three windows share: `choices`
+// when given (it must outlive DestroyWindows()), else the program's own (Level 0, RensyuIndex 0).
+// RensyuForm and Form3 stay null until CreateHiddenWindows(), which gives them `services`.
+void CreateMainWindow(Services services = {}, Choices* choices = nullptr);
 // Creates RensyuForm and then Form3, hidden and given the main window's choices, the program's
 // random source and the services of CreateMainWindow(), where they do not exist yet; afterwards
 // both are valid. Assistive tools hear nothing of their widgets while they
 // are built, only of the windows' showing later. Needs the main window created.
 void CreateHiddenWindows();
-// Frees the three windows again (in the reverse order), their choices and the random source; a
-// CreateMainWindow() after it starts the program's state afresh.
+// Frees the three windows again (in the reverse order), the program's own choices and the random
+// source; a CreateMainWindow() after it starts the program's state afresh.
 void DestroyWindows();
 // Once the main window has painted for the first time, at idle moments, one step at a time: sets
 // the program icon (style::SetProgramIcon), creates the practice and the test sheet window where

@@ -7,7 +7,6 @@
 // the error box.
 #pragma once
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "choices.h"
 #include "mainform.h"
@@ -87,38 +85,20 @@ inline Services TestServices() {
     return services;
 }
 
-namespace detail {
-inline std::unique_ptr<Choices>& SharedChoices() {
-    static std::unique_ptr<Choices> choices;
-    return choices;
-}
-inline std::unique_ptr<drill::RandomSource>& SharedRandom() {
-    static std::unique_ptr<drill::RandomSource> random;
-    return random;
-}
-}  // namespace detail
-
 // The program-wide choices that the windows made by CreateWindows share: Level 0 and
 // RensyuIndex 0 when they are made, then whatever the start actions write.
 inline Choices& ProgramChoices() {
-    return *detail::SharedChoices();
+    static Choices choices;
+    return choices;
 }
 
-// The three windows made as program::CreateMainWindow and program::CreateHiddenWindows make them,
-// in the order main window, practice window, test sheet window, the hidden two without telling
-// assistive tools of their widgets while they are built; they share fresh ProgramChoices() and one
-// random source (seed 0) reading the clock above, and are given TestServices(). The windows that
-// existed before are freed first. program::DestroyWindows frees these windows as well.
+// The three windows made as the program makes them, given TestServices() and fresh
+// ProgramChoices(); the windows that existed before are freed first.
 inline void CreateWindows() {
     program::DestroyWindows();
-    detail::SharedChoices() = std::make_unique<Choices>();
-    detail::SharedRandom() = std::make_unique<drill::RandomSource>(TestServices().randomClock);
-    MainForm = new TMainForm(ProgramChoices());
-    const QAccessible::UpdateHandler previous =
-        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    RensyuForm = new TRensyuForm(ProgramChoices(), *detail::SharedRandom(), TestServices());
-    Form3 = new TForm3(ProgramChoices(), *detail::SharedRandom(), TestServices());
-    QAccessible::installUpdateHandler(previous);
+    ProgramChoices() = Choices{};
+    program::CreateMainWindow(TestServices(), &ProgramChoices());
+    program::CreateHiddenWindows();
 }
 
 // Once per test executable, before any window exists: the look and the program icon.
