@@ -53,6 +53,22 @@ QList<int> VisibleCounting() {
     return shown;
 }
 
+// The arrangement of a round of `kind`: its own answer box and frames shown, the other kind's
+// hidden (a repeat round shows the second number; a combination round the total and its box).
+void CheckArrangement(drill::PracticeKind kind) {
+    const bool repeat = kind == drill::PracticeKind::Repeat;
+    for (const char* name : {"ans1", "Bevel1", "number2"}) {
+        QVERIFY2(
+            guitest::Find<QWidget>(RensyuForm, QString::fromLatin1(name))->isVisible() == repeat,
+            name);
+    }
+    for (const char* name : {"Edit1", "lbkekka", "Bevel3"}) {
+        QVERIFY2(
+            guitest::Find<QWidget>(RensyuForm, QString::fromLatin1(name))->isVisible() == !repeat,
+            name);
+    }
+}
+
 }  // namespace
 
 class RensyuFormTest : public QObject {
@@ -247,12 +263,10 @@ class RensyuFormTest : public QObject {
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
         QCOMPARE(VisibleAwards(), QList<int>{});
         // The repeat arrangement, the focus in its answer box.
-        QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible());
-        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Bevel1")->isVisible());
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number2")->isVisible());
-        QVERIFY(!guitest::Find<QLineEdit>(RensyuForm, "Edit1")->isVisible());
-        QVERIFY(!guitest::Find<QLabel>(RensyuForm, "lbkekka")->isVisible());
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Bevel3")->isVisible());
+        CheckArrangement(drill::PracticeKind::Repeat);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
         QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName(),
                  QStringLiteral("3 たす 1 は"));
@@ -319,12 +333,10 @@ class RensyuFormTest : public QObject {
                  QStringLiteral("くみあわせ基本練習"));
         QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("5"));
         QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("5"));
-        QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->isVisible());
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbkekka")->isVisible());
-        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Bevel3")->isVisible());
-        QVERIFY(!guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible());
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Bevel1")->isVisible());
-        QVERIFY(!guitest::Find<QLabel>(RensyuForm, "number2")->isVisible());
+        CheckArrangement(drill::PracticeKind::Combination);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "Edit1"));
         QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->accessibleName(),
                  QStringLiteral("5 と いくつ で 5"));
