@@ -155,8 +155,8 @@ def is_ink(p):
     return sum(p) < 3 * 128
 
 
-def check_client(screen, window, spec):
-    title, width, height = spec
+def check_client(screen, window, expected):
+    title, width, height = expected
     geometry = window.get_geometry()
     if (geometry.width, geometry.height) != (width, height):
         raise Failure(f"{title} is {geometry.width}x{geometry.height}, not {width}x{height}")
