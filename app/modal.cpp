@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -67,19 +66,29 @@ void ShowModal(QWidget* window) {
 }
 
 void ShowError(QWidget* parent, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
-                                QMessageBox::Ok, parent);
-    style::SetupErrorBox(box);
+    // One box per window, hidden when dismissed and shown again for the next error. The style
+    // keeps the pictures of the parts it draws in the program-wide pixmap cache, under keys made
+    // from each widget's own palette and icon; a box made afresh for every error would add pictures
+    // under keys that no later box asks for again, until that cache held its limit.
+    const QString name = QStringLiteral("errorBox");
+    QMessageBox* box = parent != nullptr
+                           ? parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly)
+                           : nullptr;
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
+                              QMessageBox::Ok, parent);
+        box->setObjectName(name);
+        style::SetupErrorBox(box);
+        if (parent == nullptr) {
+            box->setAttribute(Qt::WA_DeleteOnClose);  // nothing else would free it
+        }
+    }
+    box->setText(text);
     // The box's title is the program's, but what a screen reader must say of it is its text: the
     // text is its accessible name. Readers then leave out the label that shows the same text, so
     // it is heard once; some readers would not read that label anyway (only labels of three
     // blank-separated words or more, and a Japanese sentence has no blanks between its words).
     box->setAccessibleName(text);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // The style keeps the pictures of the parts it draws in the program-wide pixmap cache, keyed
-    // by each widget's own palette: the box's button lands there under a key that no later box
-    // asks for again. They go with the box; what the windows still show is drawn afresh on demand.
-    QObject::connect(box, &QObject::destroyed, [] { QPixmapCache::clear(); });
     box->open();
 }
 

@@ -22,11 +22,11 @@ void KeepActivationOnModalWindows(QApplication& app);
 // input until it is hidden again (closed).
 void ShowModal(QWidget* window);
 
-// The error report of the practice window: an error box with the error icon and an OK button,
-// titled with the application title, modal over `parent`. It is opened without waiting and frees
-// itself when dismissed, and with it the pictures of its parts that the style cached (the cached
-// parts of the windows are drawn again when next painted), so that the cache does not fill with one
-// button picture per box shown.
+// The error report of the practice window: an error box with the error icon, `text` and an OK
+// button, titled with the application title, modal over `parent`. It is opened without waiting.
+// Each parent window has one such box, hidden when dismissed and shown again with the next text,
+// so that showing errors, however many, adds nothing to what the program holds. A box without a
+// parent frees itself when dismissed.
 void ShowError(QWidget* parent, const QString& text);
 
 }  // namespace modal

@@ -549,7 +549,7 @@ class BadInputTest : public QObject {
         if (key == Qt::Key_Space) {
             QTest::keyRelease(box->windowHandle(), static_cast<Qt::Key>(key));
         }
-        QTRY_VERIFY(box.isNull());
+        QTRY_VERIFY(guitest::Dismissed(box));
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTimerEvent>
@@ -273,6 +274,11 @@ inline QMessageBox* OpenErrorBox() {
         return nullptr;
     }
     return box;
+}
+
+// Whether an error box is no longer shown: hidden or freed.
+inline bool Dismissed(const QPointer<QMessageBox>& box) {
+    return box.isNull() || !box->isVisible();
 }
 
 }  // namespace guitest

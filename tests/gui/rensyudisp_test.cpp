@@ -434,7 +434,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(box->button(QMessageBox::Ok) != nullptr);
         // Only the press: it closes the box; its release comes after, wherever the focus is.
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
-        QTRY_VERIFY(box.isNull());  // dismissed and freed
+        QTRY_VERIFY(guitest::Dismissed(box));  // dismissed
         // The window system gives the focus back to the window under the box.
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
@@ -449,13 +449,36 @@ class RensyuFormTest : public QObject {
         box = guitest::OpenErrorBox();
         QVERIFY(box);
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
-        QTRY_VERIFY(box.isNull());
+        QTRY_VERIFY(guitest::Dismissed(box));
         RensyuForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
         QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
         QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
+    }
+
+    // The window's one box is shown again for the next error; it must then say the new text, to
+    // the eye and to a screen reader, not the text it was made with.
+    void errorBoxShownAgainSaysTheNewText() {
+        errors_.reset();
+        openRepeat(0, 17);
+        type(QStringLiteral("a"));
+        QPointer<QMessageBox> box = guitest::OpenErrorBox();
+        QVERIFY(box);
+        QCOMPARE(box->accessibleName(), QStringLiteral("'a' は整数ではありません."));
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(guitest::Dismissed(box));
+        RensyuForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+
+        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        type(QStringLiteral("-"));
+        QCOMPARE(guitest::OpenErrorBox(), box.data());
+        QCOMPARE(box->text(), QStringLiteral("'-' は整数ではありません."));
+        QCOMPARE(box->accessibleName(), box->text());
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(guitest::Dismissed(box));
     }
 
     // Regression: a click on the practice window behind the error box let the window manager
@@ -473,7 +496,7 @@ class RensyuFormTest : public QObject {
         QTRY_COMPARE(QApplication::activeWindow(), box.data());
         QCOMPARE(QApplication::focusWidget(), box->button(QMessageBox::Ok));
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
-        QTRY_VERIFY(box.isNull());
+        QTRY_VERIFY(guitest::Dismissed(box));
     }
 
     // Regression, as above: the main window activated behind the open practice window took the

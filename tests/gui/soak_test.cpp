@@ -234,10 +234,10 @@ class SoakTest : public QObject {
         compareResident("practice rounds", afterWarmUp, ResidentKiB());
     }
 
-    // Regression (monkey): every error box, dismissed and freed, left the picture of its button
-    // behind in the program-wide cache of drawn style parts, under a key of its own (each new
-    // widget's palette has a key of its own) that no later box asked for again, until that cache
-    // held its limit of 10 MiB. Real boxes, each drawn, dismissed with Enter and freed.
+    // Regression (monkey): every error box, made afresh and freed, left the pictures of its parts
+    // behind in the program-wide cache of drawn style parts, under keys of its own (each new
+    // widget's palette and icon have keys of their own) that no later box asked for again, until
+    // that cache held its limit of 10 MiB. Real boxes, each drawn and dismissed with Enter.
     void errorBoxesLeaveNothingBehind() {
         errors_.reset();  // the real box
         QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
@@ -251,7 +251,7 @@ class SoakTest : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(box));
             QApplication::processEvents();  // drawn, its button's picture cached
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-            QTRY_VERIFY(box.isNull());
+            QTRY_VERIFY(guitest::Dismissed(box));
             // The window system gives the focus back to the window under the box.
             RensyuForm->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
