@@ -11,7 +11,9 @@
 
 #include "guitest.h"
 #include "mainform.h"
+#include "places.h"
 #include "radiogroup.h"
+#include "relations.h"
 #include "rensyudisp.h"
 #include "testpeper.h"
 
@@ -19,6 +21,8 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
   private:
+    static inline const QString kWindow = QStringLiteral("MainForm");
+
     std::int32_t level() const { return guitest::ProgramChoices().Level; }
 
   private slots:
@@ -33,7 +37,7 @@ class MainFormTest : public QObject {
 
     void windowProperties() {
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("MainForm"));
-        QCOMPARE(MainForm->size(), QSize(742, 515));
+        QCOMPARE(MainForm->size(), places::ClientSize(kWindow));
         QCOMPARE(MainForm->minimumSize(), MainForm->maximumSize());
         const Qt::WindowFlags flags = MainForm->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -57,55 +61,43 @@ class MainFormTest : public QObject {
         QVERIFY(!info.fixedPitch());
     }
 
+    void fixedPlaces_data() { places::AddRows(kWindow); }
+
+    // Every control at its fixed place, in its parent.
+    void fixedPlaces() {
+        QFETCH(QString, name);
+        places::Check(MainForm, places::Of(kWindow, name));
+    }
+
     void layout_data() {
-        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("fontPixels");
         QTest::addColumn<QColor>("color");
         const QColor none;
-        QTest::newRow("Label1") << QRect(159, 24, 375, 48) << QStringLiteral("ふわりこ計算練習")
-                                << 48 << style::kBlue;
-        QTest::newRow("Label4") << QRect(114, 96, 162, 19) << QStringLiteral("くみあわせ基本練習")
-                                << 19 << style::kGreen;
-        QTest::newRow("Bevel2") << QRect(135, 104, 473, 153) << QString() << 12 << none;
-        QTest::newRow("rgRensyu") << QRect(167, 128, 281, 121) << QString() << 19 << none;
-        QTest::newRow("BitBtn2") << QRect(477, 168, 113, 41) << QStringLiteral("スタート(&S)") << 16
-                                 << none;
-        QTest::newRow("Label3") << QRect(24, 272, 114, 19) << QStringLiteral("くりかえし練習") << 19
-                                << style::kGreen;
-        QTest::newRow("Bevel1") << QRect(32, 280, 329, 153) << QString() << 12 << none;
-        QTest::newRow("rgNani") << QRect(48, 296, 169, 121) << QString() << 19 << none;
-        QTest::newRow("StartButton")
-            << QRect(232, 336, 113, 41) << QStringLiteral("スタート(&S)") << 16 << none;
-        QTest::newRow("Label2") << QRect(384, 272, 46, 19) << QStringLiteral("テスト") << 19
-                                << style::kGreen;
-        QTest::newRow("Bevel3") << QRect(392, 280, 329, 153) << QString() << 12 << none;
-        QTest::newRow("rgsentaku") << QRect(408, 296, 169, 121) << QString() << 19 << none;
-        QTest::newRow("BitBtn3") << QRect(592, 336, 113, 41) << QStringLiteral("スタート(&S)") << 16
-                                 << none;
-        QTest::newRow("BitBtn1") << QRect(310, 448, 121, 41) << QStringLiteral("閉じる(&C)") << 16
-                                 << none;
+        const QString start = QStringLiteral("スタート(&S)");
+        QTest::newRow("Label1") << QStringLiteral("ふわりこ計算練習") << 48 << style::kBlue;
+        QTest::newRow("Label4") << QStringLiteral("くみあわせ基本練習") << 19 << style::kGreen;
+        QTest::newRow("Bevel2") << QString() << 12 << none;
+        QTest::newRow("rgRensyu") << QString() << 19 << none;
+        QTest::newRow("BitBtn2") << start << 16 << none;
+        QTest::newRow("Label3") << QStringLiteral("くりかえし練習") << 19 << style::kGreen;
+        QTest::newRow("Bevel1") << QString() << 12 << none;
+        QTest::newRow("rgNani") << QString() << 19 << none;
+        QTest::newRow("StartButton") << start << 16 << none;
+        QTest::newRow("Label2") << QStringLiteral("テスト") << 19 << style::kGreen;
+        QTest::newRow("Bevel3") << QString() << 12 << none;
+        QTest::newRow("rgsentaku") << QString() << 19 << none;
+        QTest::newRow("BitBtn3") << start << 16 << none;
+        QTest::newRow("BitBtn1") << QStringLiteral("閉じる(&C)") << 16 << none;
     }
 
-    // Every control found by its design name, at its place, with its text, font and colour.
+    // Every control found by its design name, with its text, font and colour.
     void layout() {
         QWidget* control = guitest::Find(MainForm, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
-        QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
         QFETCH(QColor, color);
-        QCOMPARE(control->parentWidget(), MainForm);
-        if (control == guitest::Find<QLabel>(MainForm, "Label4") ||
-            control == guitest::Find<QLabel>(MainForm, "Label3") ||
-            control == guitest::Find<QLabel>(MainForm, "Label2")) {
-            // Section titles size themselves: left, top and height stay, the width may grow.
-            QCOMPARE(control->pos(), geometry.topLeft());
-            QCOMPARE(control->height(), geometry.height());
-            QVERIFY(control->width() >= geometry.width());
-        } else {
-            QCOMPARE(control->geometry(), geometry);
-        }
         QCOMPARE(control->font().pixelSize(), fontPixels);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
@@ -116,6 +108,25 @@ class MainFormTest : public QObject {
         if (color.isValid()) {
             QCOMPARE(control->palette().color(QPalette::WindowText), color);
         }
+    }
+
+    // Every control inside the window, apart from its neighbours or holding them, every caption
+    // whole. Each section title sits on its frame's top edge, by design, and hides the line
+    // behind it.
+    void arrangement() {
+        QStringList problems =
+            relations::Problems(MainForm, {{QStringLiteral("Label4"), QStringLiteral("Bevel2")},
+                                           {QStringLiteral("Label3"), QStringLiteral("Bevel1")},
+                                           {QStringLiteral("Label2"), QStringLiteral("Bevel3")}});
+        // A known fault, kept apart so that it hides no other: in IPAPGothic at 19 pixels
+        // "ちょーむずかしい" needs 135 pixels beside its indicator, and the 169-pixel level groups
+        // leave it 127, so the last "い" loses its right stroke.
+        const QString longest = QStringLiteral(": \"ちょーむずかしい\" needs");
+        const QStringList clipped = problems.filter(longest);
+        problems.removeIf([&](const QString& problem) { return problem.contains(longest); });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", "the longest level item is clipped in its group", Continue);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     // In IPAPGothic "くりかえし練習" needs 116 pixels and "テスト" 48, two more than their design
@@ -129,9 +140,11 @@ class MainFormTest : public QObject {
         }
         // In the IPAPGothic that dev.sh installs, at least one of them runs wider than its
         // design box, so the check above is not empty.
-        QVERIFY(guitest::Find<QLabel>(MainForm, "Label3")->width() > 114 ||
-                guitest::Find<QLabel>(MainForm, "Label2")->width() > 46 ||
-                guitest::Find<QLabel>(MainForm, "Label4")->width() > 162);
+        const auto wider = [](const char* name) {
+            return guitest::Find<QLabel>(MainForm, QString::fromLatin1(name))->width() >
+                   places::Of(kWindow, QString::fromLatin1(name)).geometry.width();
+        };
+        QVERIFY(wider("Label3") || wider("Label2") || wider("Label4"));
     }
 
     void radioGroupItems() {

@@ -19,12 +19,29 @@
 #include "panelbutton.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "places.h"
 #include "practice.h"
 #include "radiogroup.h"
 #include "random.h"
+#include "relations.h"
 #include "rensyudisp.h"
 
 namespace {
+
+const QString kWindow = QStringLiteral("RensyuForm");
+
+// The counting pictures of one number stand 48 pixels apart and are 50 wide: neighbours share a
+// 2-pixel strip of their clear margins, by design.
+QList<relations::Overlap> CountingNeighbours() {
+    QList<relations::Overlap> neighbours;
+    for (int first : {TRensyuForm::kAwards + 1, TRensyuForm::kAwards + 6}) {
+        for (int n = first; n < first + 4; ++n) {
+            neighbours.append(
+                {QStringLiteral("Image%1").arg(n), QStringLiteral("Image%1").arg(n + 1)});
+        }
+    }
+    return neighbours;
+}
 
 std::uint64_t g_clock = 0;
 
@@ -125,7 +142,7 @@ class RensyuFormTest : public QObject {
     void windowProperties() {
         openRepeat(0, 17);
         QCOMPARE(RensyuForm->windowTitle(), QStringLiteral("RensyuForm"));
-        QCOMPARE(RensyuForm->size(), QSize(781, 561));
+        QCOMPARE(RensyuForm->size(), places::ClientSize(kWindow));
         QCOMPARE(RensyuForm->minimumSize(), RensyuForm->maximumSize());
         const Qt::WindowFlags flags = RensyuForm->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -144,8 +161,6 @@ class RensyuFormTest : public QObject {
         QVERIFY(!guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->isTextVisible());
         QCOMPARE(guitest::Find<PanelButton>(RensyuForm, "Panel2")->caption(),
                  QStringLiteral("閉じる"));
-        QCOMPARE(guitest::Find<PanelButton>(RensyuForm, "Panel2")->geometry(),
-                 QRect(318, 464, 129, 41));
         QCOMPARE(guitest::Find<QTimer>(fresh_.get(), "Timer1")->interval(), 1000);
         // Award picture n in Image n (each has its own size), the fruit in all ten counting slots.
         for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
@@ -159,94 +174,73 @@ class RensyuFormTest : public QObject {
         }
     }
 
-    void controlPlaces_data() {
-        QTest::addColumn<QWidget*>("control");
-        QTest::addColumn<QWidget*>("parent");
-        QTest::addColumn<QRect>("geometry");
+    // The places as built, in a window nobody has opened yet.
+    void fixedPlaces_data() { places::AddRows(kWindow); }
+
+    void fixedPlaces() {
+        QFETCH(QString, name);
+        places::Check(fresh_.get(), places::Of(kWindow, name));
+    }
+
+    void controlLooks_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("fontPixels");
         QTest::addColumn<QColor>("color");
-        TRensyuForm* f = fresh_.get();
         const QString noNumber = QStringLiteral("\u3000\u3000");
-        auto row = [&](const char* name, QWidget* control, QWidget* parent, QRect geometry,
-                       QString text = {}, int font = 0, QColor color = {}) {
-            QTest::newRow(name) << control << parent << geometry << text << font << color;
+        auto row = [](const char* name, QString text, int font, QColor color = {}) {
+            QTest::newRow(name) << text << font << color;
         };
-        row("lbComplate", guitest::Find<QLabel>(f, "lbComplate"), f, {84, 56, 471, 64}, {}, 64,
-            style::kBlue);
-        row("Panel1", guitest::Find<QFrame>(f, "Panel1"), f, {24, 144, 729, 289});
-        row("Shape1", guitest::Find<QFrame>(f, "Shape1"), guitest::Find<QFrame>(f, "Panel1"),
-            {200, 24, 57, 33});
-        row("Label1", guitest::Find<QLabel>(f, "Label1"), guitest::Find<QFrame>(f, "Panel1"),
-            {284, 24, 301, 33}, QStringLiteral("に、すうじをいれてね。"), 32, style::kBlue);
-        row("Bevel2", guitest::Find<QFrame>(f, "Bevel2"), guitest::Find<QFrame>(f, "Panel1"),
-            {112, 136, 65, 65});
-        row("number1", guitest::Find<QLabel>(f, "number1"), guitest::Find<QFrame>(f, "Panel1"),
-            {123, 150, 46, 35}, noNumber, 35);
-        row("Label4", guitest::Find<QLabel>(f, "Label4"), guitest::Find<QFrame>(f, "Panel1"),
-            {263, 150, 18, 35}, QStringLiteral("+"), 35);
-        row("Bevel1", guitest::Find<QFrame>(f, "Bevel1"), guitest::Find<QFrame>(f, "Panel1"),
-            {392, 136, 65, 65});
-        row("number2", guitest::Find<QLabel>(f, "number2"), guitest::Find<QFrame>(f, "Panel1"),
-            {403, 150, 46, 35}, noNumber, 35);
-        row("Edit1", guitest::Find<QLineEdit>(f, "Edit1"), guitest::Find<QFrame>(f, "Panel1"),
-            {376, 142, 89, 43}, {}, 35);
-        row("Label5", guitest::Find<QLabel>(f, "Label5"), guitest::Find<QFrame>(f, "Panel1"),
-            {527, 150, 18, 35}, QStringLiteral("="), 35);
-        row("Bevel3", guitest::Find<QFrame>(f, "Bevel3"), guitest::Find<QFrame>(f, "Panel1"),
-            {616, 136, 65, 65});
-        row("lbkekka", guitest::Find<QLabel>(f, "lbkekka"), guitest::Find<QFrame>(f, "Panel1"),
-            {627, 150, 46, 35}, noNumber, 35);
-        row("ans1", guitest::Find<QLineEdit>(f, "ans1"), guitest::Find<QFrame>(f, "Panel1"),
-            {608, 142, 89, 43}, {}, 35);
-        row("pBsinkou", guitest::Find<QProgressBar>(f, "pBsinkou"),
-            guitest::Find<QFrame>(f, "Panel1"), {96, 232, 521, 25});
-        const int awardLefts[] = {16, 90, 165, 240, 314, 389, 464, 538, 613, 688};
-        const int countingLefts[] = {32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
-        for (int n = 1; n <= 20; ++n) {
-            const QByteArray name = "Image" + QByteArray::number(n);
-            QWidget* picture =
-                guitest::FindIndexed<PictureControl>(f, "Image", static_cast<std::size_t>(n - 1));
-            if (n <= 10) {
-                row(name.constData(), picture, f, {awardLefts[n - 1], 136, 73, 73});
-            } else {
-                row(name.constData(), picture, guitest::Find<QFrame>(f, "Panel1"),
-                    {countingLefts[n - 11], 72, 50, 50});
-            }
-        }
+        row("lbComplate", {}, 64, style::kBlue);
+        row("Label1", QStringLiteral("に、すうじをいれてね。"), 32, style::kBlue);
+        row("number1", noNumber, 35);
+        row("Label4", QStringLiteral("+"), 35);
+        row("number2", noNumber, 35);
+        row("Edit1", {}, 35);
+        row("Label5", QStringLiteral("="), 35);
+        row("lbkekka", noNumber, 35);
+        row("ans1", {}, 35);
     }
 
-    // The places as built, in a window nobody has opened yet.
-    void controlPlaces() {
-        QFETCH(QWidget*, control);
-        QFETCH(QWidget*, parent);
-        QFETCH(QRect, geometry);
+    // Texts, fonts and colours as built, in a window nobody has opened yet.
+    void controlLooks() {
+        QWidget* control =
+            guitest::Find(fresh_.get(), QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(control != nullptr);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
         QFETCH(QColor, color);
-        // Found by its design name.
-        QCOMPARE(guitest::Find(fresh_.get(), QString::fromLatin1(QTest::currentDataTag())),
-                 control);
-        QCOMPARE(control->parentWidget(), parent);
-        auto* label = qobject_cast<QLabel*>(control);
-        if (control == guitest::Find<QLabel>(fresh_.get(), "Label1")) {
-            // Self-sizing: the left, the top and the height stay; the width grows with the text.
-            QCOMPARE(control->pos(), geometry.topLeft());
-            QCOMPARE(control->height(), geometry.height());
-            QVERIFY(control->width() >= geometry.width());
-            QVERIFY(control->width() >= label->fontMetrics().horizontalAdvance(label->text()));
-        } else {
-            QCOMPARE(control->geometry(), geometry);
-        }
-        if (fontPixels != 0) {
-            QCOMPARE(control->font().pixelSize(), fontPixels);
-        }
+        QCOMPARE(control->font().pixelSize(), fontPixels);
         if (!text.isNull()) {
-            QCOMPARE(label->text(), text);
+            QCOMPARE(qobject_cast<QLabel*>(control)->text(), text);
         }
         if (color.isValid()) {
             QCOMPARE(control->palette().color(QPalette::WindowText), color);
         }
+    }
+
+    // The rounds as a child sees them, each with the controls inside the window, apart from
+    // their neighbours or holding them, and every caption whole; the rounds' ends in
+    // completionView.
+    void arrangement_data() {
+        QTest::addColumn<bool>("combination");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("counting");
+        QTest::newRow("repeat かんたん") << false << 0 << true;
+        QTest::newRow("repeat ちょーむずかしい") << false << 3 << false;
+        QTest::newRow("combination １０の練習") << true << 7 << false;
+    }
+
+    void arrangement() {
+        QFETCH(bool, combination);
+        QFETCH(int, item);
+        QFETCH(bool, counting);
+        if (combination) {
+            openCombination(item, 5);
+        } else {
+            openRepeat(item, 17);
+        }
+        QCOMPARE(!VisibleCounting().isEmpty(), counting);
+        relations::Check(RensyuForm, CountingNeighbours());
     }
 
     // "かんたん" with 3 + 1: three counting pictures above the first number (middle, left, right),
@@ -611,7 +605,7 @@ class RensyuFormTest : public QObject {
     }
 
     // Ten right answers: the panel goes, the rank text and its pictures come, and the text stays
-    // inside the window whatever its length.
+    // whole and inside the window whatever its length, apart from the pictures.
     void completionView() {
         QFETCH(int, seconds);
         QFETCH(int, awards);
@@ -636,11 +630,9 @@ class RensyuFormTest : public QObject {
         }
         QCOMPARE(VisibleAwards(), expected);
         QLabel* label = guitest::Find<QLabel>(RensyuForm, "lbComplate");
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
-        QVERIFY2(label->geometry().right() < RensyuForm->width(),
-                 qPrintable(QString::number(label->geometry().right())));
         QVERIFY(label->font().pixelSize() >= 48);
         QCOMPARE(errors().size(), 0);
+        relations::Check(RensyuForm);
     }
 
     // After a completed round the window opens with its problem panel and without pictures;

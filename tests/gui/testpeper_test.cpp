@@ -23,11 +23,21 @@
 #include "panelbutton.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "places.h"
 #include "radiogroup.h"
 #include "random.h"
+#include "relations.h"
 #include "testpeper.h"
 
 namespace {
+
+const QString kWindow = QStringLiteral("Form3");
+
+// The score's two underlines lie over each other and over the foot of the score's box, by design:
+// the double line is drawn close under the score.
+const QList<relations::Overlap> kUnderlines = {
+    {QStringLiteral("Label1"), QStringLiteral("Label5")},
+    {QStringLiteral("Label5"), QStringLiteral("Label2")}};
 
 constexpr std::uint64_t kClock1036 = 1036;
 constexpr std::uint64_t kClock7 = 7;
@@ -101,7 +111,7 @@ class TestSheetWindowTest : public QObject {
 
     void windowProperties() {
         QCOMPARE(Form3->windowTitle(), QStringLiteral("Form3"));
-        QCOMPARE(Form3->size(), QSize(786, 558));
+        QCOMPARE(Form3->size(), places::ClientSize(kWindow));
         QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
         QVERIFY(Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -109,28 +119,33 @@ class TestSheetWindowTest : public QObject {
         QCOMPARE(QApplication::activeModalWidget(), Form3);
     }
 
+    // Every control at its fixed place, in its parent: the window's own and every element of
+    // every row of the sheet.
+    void fixedPlaces_data() { places::AddRows(kWindow); }
+
+    void fixedPlaces() {
+        QFETCH(QString, name);
+        places::Check(Form3, places::Of(kWindow, name));
+    }
+
     void controlsOnTheWindow_data() {
-        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("fontPixels");
         const QString underline = QStringLiteral("＿＿＿＿＿＿＿＿");
-        QTest::newRow("Panel1") << QRect(64, 32, 577, 457) << QString() << 12;
-        QTest::newRow("Label1") << QRect(672, 64, 72, 48) << QString() << 48;
-        QTest::newRow("Label5") << QRect(656, 104, 104, 13) << underline << 13;
-        QTest::newRow("Label2") << QRect(656, 112, 104, 13) << underline << 13;
-        QTest::newRow("Panel3") << QRect(656, 224, 111, 41) << QStringLiteral("さいてん") << 16;
-        QTest::newRow("Panel2") << QRect(310, 496, 129, 41) << QStringLiteral("閉じる") << 16;
+        QTest::newRow("Panel1") << QString() << 12;
+        QTest::newRow("Label1") << QString() << 48;
+        QTest::newRow("Label5") << underline << 13;
+        QTest::newRow("Label2") << underline << 13;
+        QTest::newRow("Panel3") << QStringLiteral("さいてん") << 16;
+        QTest::newRow("Panel2") << QStringLiteral("閉じる") << 16;
     }
 
     // Found by their design names.
     void controlsOnTheWindow() {
         QWidget* control = guitest::Find(Form3, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
-        QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
-        QCOMPARE(control->parentWidget(), Form3);
-        QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->font().pixelSize(), fontPixels);
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
@@ -149,65 +164,54 @@ class TestSheetWindowTest : public QObject {
         QCOMPARE(QColor(shot.pixel(570, 450)), style::kWhite);
     }
 
-    // Every element of every row at its place; labels may grow to the right to show their whole
-    // text (the fallback fonts run wider than the design font) but never clip it.
+    // Every element of every row found by its name, with its picture, font and text; their
+    // places in fixedPlaces.
     void rowsOnTheSheet() {
-        const int markTops[10] = {10, 53, 96, 139, 182, 225, 268, 311, 354, 398};
-        const int numberTops[10] = {11, 54, 97, 140, 183, 226, 269, 312, 355, 398};
-        const int plusTops[10] = {11, 53, 96, 139, 181, 224, 267, 309, 352, 398};
-        const int answerTops[10] = {7, 49, 92, 134, 177, 219, 262, 304, 347, 390};
-        struct Lefts {
-            int mark, first, plus, second, equals, answer;
-        };
-        const Lefts columns[2] = {{12, 48, 96, 128, 184, 216}, {288, 328, 376, 408, 464, 496}};
-        const auto checkLabel = [](QLabel* label, int left, int top, int width,
-                                   const QString& text) {
-            QCOMPARE(label->parentWidget(), guitest::Find<QFrame>(Form3, "Panel1"));
-            QCOMPARE(label->pos(), QPoint(left, top));
-            QCOMPARE(label->height(), 29);
+        const auto checkLabel = [](QLabel* label, const QString& text) {
             QCOMPARE(label->font().pixelSize(), 29);
-            QVERIFY(label->width() >= width);
-            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(text));
             if (!text.isEmpty()) {
                 QCOMPARE(label->text(), text);
             }
         };
         for (int i = 0; i < TForm3::kRows; ++i) {
-            const int n = i + 1;
-            const int r = i % 10;
-            const Lefts& x = columns[i / 10];
-            const QString row = QString::number(n);
+            const QString row = QString::number(i + 1);
             QCOMPARE(guitest::Find(Form3, QStringLiteral("Image") + row),
                      guitest::FindIndexed<PictureControl>(Form3, "Image", i));
             QCOMPARE(guitest::Find(Form3, QStringLiteral("plusSign") + row),
                      guitest::FindIndexed<QLabel>(Form3, "plusSign", i));
             QCOMPARE(guitest::Find(Form3, QStringLiteral("equalsSign") + row),
                      guitest::FindIndexed<QLabel>(Form3, "equalsSign", i));
-            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->parentWidget(),
-                     guitest::Find<QFrame>(Form3, "Panel1"));
-            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->geometry(),
-                     QRect(x.mark, markTops[r], 33, 33));
             QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->picture(),
                      KeyOutBottomLeft(pictures::CorrectMark()));
             QCOMPARE(guitest::Find(Form3, QStringLiteral("lbm") + row),
                      guitest::FindIndexed<QLabel>(Form3, "lbm", i));
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbm", i), x.first, numberTops[r], 37,
-                       QString());
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "plusSign", i), x.plus, plusTops[r], 15,
-                       QStringLiteral("+"));
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbm", i), QString());
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "plusSign", i), QStringLiteral("+"));
             QCOMPARE(guitest::Find(Form3, QStringLiteral("lbn") + row),
                      guitest::FindIndexed<QLabel>(Form3, "lbn", i));
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbn", i), x.second, numberTops[r], 37,
-                       QString());
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "equalsSign", i), x.equals,
-                       numberTops[r], 15, QStringLiteral("="));
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbn", i), QString());
+            checkLabel(guitest::FindIndexed<QLabel>(Form3, "equalsSign", i), QStringLiteral("="));
             QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", i);
             QCOMPARE(guitest::Find(Form3, QStringLiteral("an") + row), box);
-            QCOMPARE(box->parentWidget(), guitest::Find<QFrame>(Form3, "Panel1"));
-            QCOMPARE(box->geometry(), QRect(x.answer, answerTops[r], 49, 37));
             QCOMPARE(box->maxLength(), 3);
             QCOMPARE(box->font().pixelSize(), 29);
         }
+    }
+
+    // A fresh sheet as a child sees it, one-digit and two-digit numbers: every control inside
+    // the window, apart from its neighbours or holding them, every caption whole (scored sheets
+    // in scoresAreWrittenWithoutLeadingZeros).
+    void arrangement_data() {
+        QTest::addColumn<int>("levelItem");
+        QTest::newRow("ふつう") << 1;
+        QTest::newRow("ちょーむずかしい") << 3;
+    }
+
+    void arrangement() {
+        QFETCH(int, levelItem);
+        Form3->close();
+        openTest(levelItem, kClock1036);
+        relations::Check(Form3, kUnderlines);
     }
 
     // Catches digits too wide for the 49-pixel box: with the cursor after the third digit the
@@ -342,18 +346,18 @@ class TestSheetWindowTest : public QObject {
         score();
         QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), text);
         QCOMPARE(VisibleMarks().size(), right);
-        // The score is shown whole, "100" included.
-        QVERIFY(guitest::Find<QLabel>(Form3, "Label1")->width() >=
-                guitest::Find<QLabel>(Form3, "Label1")
-                    ->fontMetrics()
-                    .horizontalAdvance(guitest::Find<QLabel>(Form3, "Label1")->text()));
+        // The score is shown whole, "100" included, and the sheet with it.
+        relations::Check(Form3, kUnderlines);
     }
 
     // Catches a faint or single underline: two solid red lines, 8 pixels apart, under the score.
     void doubleUnderlineIsTwoRedLines() {
         answer(1, QStringLiteral("11"));
         score();
-        const QRect area(656, 64, 104, 64);
+        const QRect area = guitest::Find(Form3, QStringLiteral("Label1"))
+                               ->geometry()
+                               .united(guitest::Find(Form3, QStringLiteral("Label5"))->geometry())
+                               .united(guitest::Find(Form3, QStringLiteral("Label2"))->geometry());
         const QImage shot = Form3->grab(area).toImage();
         QList<int> lines;
         int lowestDigitRow = -1;
