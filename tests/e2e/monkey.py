@@ -58,7 +58,9 @@ from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import play  # noqa: E402  (the shared AT-SPI reading helpers)
+import places  # noqa: E402  (the windows' fixed places)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 # A program whose main window has just closed leaves the accessibility bus and X before its process
@@ -81,30 +83,16 @@ WINDOW_TITLES = (MAIN_TITLE, PRACTICE_TITLE, SHEET_TITLE)
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 
-# Control boxes in client coordinates (left, top, width, height) that a child aims at.
+# The controls a child aims at, and their boxes in client coordinates (left, top, width, height),
+# from the windows' fixed places.
 CONTROLS = {
-    MAIN_TITLE: {
-        "StartButton": (232, 336, 113, 41),
-        "BitBtn2": (477, 168, 113, 41),
-        "BitBtn3": (592, 336, 113, 41),
-        "rgRensyu": (167, 128, 281, 121),
-        "rgNani": (48, 296, 169, 121),
-        "rgsentaku": (408, 296, 169, 121),
-        "BitBtn1": (310, 448, 121, 41),  # closes the program
-    },
-    PRACTICE_TITLE: {
-        "Panel2": (318, 464, 129, 41),
-        "ans1": (24 + 608, 144 + 142, 89, 43),
-        "Edit1": (24 + 376, 144 + 142, 89, 43),
-        "pBsinkou": (24 + 96, 144 + 232, 521, 25),
-    },
-    SHEET_TITLE: {
-        "Panel3": (656, 224, 111, 41),
-        "Panel2": (310, 496, 129, 41),
-        "an1": (64 + 216, 32 + 7, 49, 37),
-        "an11": (64 + 496, 32 + 7, 49, 37),
-        "an20": (64 + 496, 32 + 390, 49, 37),
-    },
+    title: {name: places.box(title, name) for name in names}
+    for title, names in (
+        (MAIN_TITLE, ("StartButton", "BitBtn2", "BitBtn3", "rgRensyu", "rgNani", "rgsentaku",
+                      "BitBtn1")),  # BitBtn1 closes the program
+        (PRACTICE_TITLE, ("Panel2", "ans1", "Edit1", "pBsinkou")),
+        (SHEET_TITLE, ("Panel3", "Panel2", "an1", "an11", "an20")),
+    )
 }
 CLOSING_CONTROLS = {"BitBtn1"}  # kept rare in the stream; the ending is judged by what reached main
 

@@ -29,14 +29,17 @@ import play
 from play import Failure, Fatal, log, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(1, os.path.join(HERE, ".."))
+import places  # noqa: E402  (the windows' fixed places)
+
 DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "data", "io.github.fuwariko.Fuwariko.desktop")
 MODIFIERS = {"shift", "ctrl", "alt", "logo"}
 
 # The accessible name of each window, its caption (the toplevel's title) and its client size.
 WINDOWS = {
-    "ふわりこ計算練習": ("MainForm", 742, 515),
-    "れんしゅう": ("RensyuForm", 781, 561),
-    "テスト": ("Form3", 786, 558),
+    name: (title, *places.client_size(title))
+    for name, title in (("ふわりこ計算練習", "MainForm"), ("れんしゅう", "RensyuForm"),
+                        ("テスト", "Form3"))
 }
 
 

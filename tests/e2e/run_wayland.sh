@@ -141,11 +141,13 @@ trap 'rm -rf "$work"' EXIT
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all --)
-    # The session's account gets its own copies of the program and the play, wherever the clone
-    # lives (a root home folder is closed to it).
+    # The session's account gets its own copies of the program, the play and the windows' fixed
+    # places (beside the play's folder, as in the tree), wherever the clone lives (a root home
+    # folder is closed to it).
     mkdir "$work/e2e"
     cp "$program" "$work/fuwariko"
     cp "$here"/*.sh "$here"/*.py "$work/e2e/"
+    cp "$here"/../places.py "$here"/../places.json "$work/"
     program=$work/fuwariko
     here=$work/e2e
     if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then

@@ -29,30 +29,29 @@ import time
 
 from Xlib import X, display as xdisplay
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import places  # noqa: E402  (the windows' fixed places)
+
 PLAY_SECONDS = 150
 KEY_HOLD = 0.12
 POLL = 0.05
 
-# Client sizes and, in window coordinates, the places the windows fix for what the play reads.
-MAIN = ("MainForm", 742, 515)
-ROUND = ("RensyuForm", 781, 561)
-SHEET = ("Form3", 786, 558)
-TEST_START = (592 + 56, 336 + 20)  # the test's start button on the main window
-ROUND_BOX = (632 + 4, 286 + 4, 81, 35)  # inside the repeat answer box
-ROUND_BAR = (120, 376, 521, 25)  # the progress bar
-ROUND_AWARDS = (0, 136, 781, 73)  # the band of award pictures above the panel
-ROUND_COUNTING = (24, 144 + 72, 729, 50)  # the row of counting pictures in the panel
-ROUND_CLOSE = (318 + 64, 464 + 20)
-SHEET_PANEL = (64, 32)
-SHEET_MARK_TOPS = [10, 53, 96, 139, 182, 225, 268, 311, 354, 398]
-SHEET_NUMBER_TOPS = [11, 54, 97, 140, 183, 226, 269, 312, 355, 398]
-SHEET_ANSWER_TOPS = [7, 49, 92, 134, 177, 219, 262, 304, 347, 390]
-SHEET_COLUMNS = [  # mark, first number, second number, answer box
-    (12, 48, 128, 216),
-    (288, 328, 408, 496),
-]
-SHEET_SCORE_BUTTON = (656 + 55, 224 + 20)
-SHEET_CLOSE = (310 + 64, 496 + 20)
+# Client sizes and, in client coordinates, what the play reads and clicks, from the windows' fixed
+# places.
+MAIN = ("MainForm", *places.client_size("MainForm"))
+ROUND = ("RensyuForm", *places.client_size("RensyuForm"))
+SHEET = ("Form3", *places.client_size("Form3"))
+TEST_START = places.centre(MAIN[0], "BitBtn3")  # the test's start button on the main window
+ROUND_BOX = places.inset(places.box(ROUND[0], "ans1"), 4)  # inside the repeat answer box
+ROUND_BAR = places.box(ROUND[0], "pBsinkou")  # the progress bar
+# The band of award pictures above the panel, across the window.
+ROUND_AWARDS = (0, places.box(ROUND[0], "Image1")[1], ROUND[1], places.box(ROUND[0], "Image1")[3])
+# The row of counting pictures in the panel, across the panel.
+ROUND_COUNTING = (places.box(ROUND[0], "Panel1")[0], places.box(ROUND[0], "Image11")[1],
+                  places.box(ROUND[0], "Panel1")[2], places.box(ROUND[0], "Image11")[3])
+ROUND_CLOSE = places.centre(ROUND[0], "Panel2")
+SHEET_SCORE_BUTTON = places.centre(SHEET[0], "Panel3")
+SHEET_CLOSE = places.centre(SHEET[0], "Panel2")
 WRONG_ROWS = (2, 13)
 
 
@@ -271,15 +270,14 @@ def difference(a, b):
 
 
 def sheet_places(row):
-    column = SHEET_COLUMNS[row // 10]
-    r = row % 10
-    px, py = SHEET_PANEL
+    n = row + 1
+    box = places.box(SHEET[0], f"an{n}")
     return {
-        "mark": (px + column[0], py + SHEET_MARK_TOPS[r], 33, 33),
-        "first": (px + column[1], py + SHEET_NUMBER_TOPS[r], 37, 29),
-        "second": (px + column[2], py + SHEET_NUMBER_TOPS[r], 37, 29),
-        "box": (px + column[3] + 3, py + SHEET_ANSWER_TOPS[r] + 3, 43, 31),
-        "box_centre": (px + column[3] + 24, py + SHEET_ANSWER_TOPS[r] + 18),
+        "mark": places.box(SHEET[0], f"Image{n}"),
+        "first": places.box(SHEET[0], f"lbm{n}"),
+        "second": places.box(SHEET[0], f"lbn{n}"),
+        "box": places.inset(box, 3),
+        "box_centre": places.centre(SHEET[0], f"an{n}"),
     }
 
 
