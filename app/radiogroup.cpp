@@ -74,15 +74,18 @@ void RadioGroup::layoutButtons() {
     if (count() == 0) {
         return;
     }
-    // Items share the box evenly, inside a margin that keeps them off the frame.
-    const int marginX = 8;
+    // Items share the box evenly, inside a margin that keeps them off the frame; less of it on the
+    // right, where only the end of the longest text comes near the frame ("ちょーむずかしい"
+    // at 19 pixels fills a 169-pixel level group but for a few pixels).
+    const int marginLeft = 6;
+    const int marginRight = 3;
     const int marginY = 6;
-    const int columnWidth = (width() - 2 * marginX) / columns_;
+    const int columnWidth = (width() - marginLeft - marginRight) / columns_;
     const int rowHeight = (height() - 2 * marginY) / rows();
     for (int i = 0; i < count(); ++i) {
         const int column = i / rows();
         const int row = i % rows();
-        buttons_.at(i)->setGeometry(marginX + column * columnWidth, marginY + row * rowHeight,
+        buttons_.at(i)->setGeometry(marginLeft + column * columnWidth, marginY + row * rowHeight,
                                     columnWidth, rowHeight);
     }
 }

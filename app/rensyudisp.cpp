@@ -119,8 +119,8 @@ TRensyuForm::TRensyuForm(Choices& choices, drill::RandomSource& random, Services
     number2 = NumberLabel(Panel1, {403, 150, 46, 35});
     Edit1 = AnswerBox(Panel1, {376, 142, 89, 43});
     Label5 = controls::Label(Panel1, QStringLiteral("="), {527, 150, 18, 35}, kNumberFont);
-    // The signs' design boxes are narrower than the Gothics draw them at this size ("+" takes 22
-    // pixels of its 18): they widen rather than lose their right ends.
+    // The signs' design boxes are narrower than the Gothics draw them at this size: they widen
+    // rather than lose their right ends.
     controls::FitToText(Label4);
     controls::FitToText(Label5);
     Bevel3 = controls::Bevel(Panel1, {616, 136, 65, 65});

@@ -44,7 +44,7 @@ class ChildStyle : public QProxyStyle {
             case PM_ExclusiveIndicatorHeight:
                 return kRadioIndicator;
             case PM_RadioButtonLabelSpacing:
-                return 8;
+                return 6;
             default:
                 return QProxyStyle::pixelMetric(metric, option, widget);
         }

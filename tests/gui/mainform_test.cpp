@@ -112,21 +112,12 @@ class MainFormTest : public QObject {
 
     // Every control inside the window, apart from its neighbours or holding them, every caption
     // whole. Each section title sits on its frame's top edge, by design, and hides the line
-    // behind it.
+    // behind it. Regression: in IPAPGothic at 19 pixels "ちょーむずかしい" needs 135 pixels
+    // beside its indicator, and the level groups left it 127: the last "い" lost its right stroke.
     void arrangement() {
-        QStringList problems =
-            relations::Problems(MainForm, {{QStringLiteral("Label4"), QStringLiteral("Bevel2")},
-                                           {QStringLiteral("Label3"), QStringLiteral("Bevel1")},
-                                           {QStringLiteral("Label2"), QStringLiteral("Bevel3")}});
-        // A known fault, kept apart so that it hides no other: in IPAPGothic at 19 pixels
-        // "ちょーむずかしい" needs 135 pixels beside its indicator, and the 169-pixel level groups
-        // leave it 127, so the last "い" loses its right stroke.
-        const QString longest = QStringLiteral(": \"ちょーむずかしい\" needs");
-        const QStringList clipped = problems.filter(longest);
-        problems.removeIf([&](const QString& problem) { return problem.contains(longest); });
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QEXPECT_FAIL("", "the longest level item is clipped in its group", Continue);
-        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        relations::Check(MainForm, {{QStringLiteral("Label4"), QStringLiteral("Bevel2")},
+                                    {QStringLiteral("Label3"), QStringLiteral("Bevel1")},
+                                    {QStringLiteral("Label2"), QStringLiteral("Bevel3")}});
     }
 
     // In IPAPGothic "くりかえし練習" needs 116 pixels and "テスト" 48, two more than their design
