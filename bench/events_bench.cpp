@@ -267,9 +267,8 @@ void BM_TestSheetScoring(benchmark::State& state) {
     Form3->close();
 }
 
-// The error box dismissed by Enter: the box freed, and with it the pictures the style had cached
-// (those of the windows too), then the practice window under it drawn whole, as the window system
-// asks when the box goes, with its parts drawn afresh.
+// The error box dismissed by Enter: the box hidden, to be shown again for the next error, then the
+// practice window under it drawn whole, as the window system asks when the box goes.
 void BM_ErrorBoxDismissal(benchmark::State& state) {
     g_realErrorBox = true;
     OpenRepeatRound(0);
