@@ -120,6 +120,24 @@ class OrcaLog:
         with self._lock:
             return any("GENERATOR: Clearing cache." in line for line in self._lines[start:])
 
+    def lost_to_replaced_interface(self, start):
+        """Whether, since the mark, Orca threw away what it had generated for a new focus because
+        the previous focus (an answer box's interface, replaced for the new problem) was gone
+        when it compared their parents: its debug output then says "ZOMBIE" and, within the same
+        event, an AT-SPI error. Orca 43 does this when it runs behind the program; the program
+        has no say in it."""
+        with self._lock:
+            lines = self._lines[start:]
+        zombie = False
+        for line in lines:
+            if line.startswith(self.CLOSES):
+                zombie = False
+            elif "ZOMBIE:" in line:
+                zombie = True
+            elif zombie and "atspi_error:" in line:
+                return True
+        return False
+
     def idle(self, start=None):
         """Whether Orca has closed every block of work it opened (an event, a key, the command a
         key runs) and, given a mark taken before a key was pressed, has taken a key's release
@@ -198,8 +216,16 @@ class Steps:
         """One more text for the current step, known only after its action (a new problem)."""
         title, start, expected = self.current
         expected.append(text)
-        wait_for(f"Orca to speak '{text}' for '{title}'",
-                 lambda: any(says(u, text) for u in self.log.spoken(start)), seconds=seconds)
+        try:
+            wait_for(f"Orca to speak '{text}' for '{title}'",
+                     lambda: any(says(u, text) for u in self.log.spoken(start)), seconds=seconds)
+        except Failure as failure:
+            if self.log.lost_to_replaced_interface(start):
+                raise Failure(f"{failure}: Orca dropped the utterance, as its debug output shows "
+                              "(ZOMBIE, then an AT-SPI error): it compared the new focus with "
+                              "the answer box's replaced interface after the program had "
+                              "removed it") from None
+            raise
 
     def finish(self):
         if self.current is not None:
