@@ -71,17 +71,12 @@ void ShowError(QWidget* parent, const QString& text) {
     // from each widget's own palette and icon; a box made afresh for every error would add pictures
     // under keys that no later box asks for again, until that cache held its limit.
     const QString name = QStringLiteral("errorBox");
-    QMessageBox* box = parent != nullptr
-                           ? parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly)
-                           : nullptr;
+    auto* box = parent->findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly);
     if (box == nullptr) {
-        box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), text,
+        box = new QMessageBox(QMessageBox::Critical, style::ApplicationTitle(), QString(),
                               QMessageBox::Ok, parent);
         box->setObjectName(name);
         style::SetupErrorBox(box);
-        if (parent == nullptr) {
-            box->setAttribute(Qt::WA_DeleteOnClose);  // nothing else would free it
-        }
     }
     box->setText(text);
     // The box's title is the program's, but what a screen reader must say of it is its text: the

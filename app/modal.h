@@ -23,10 +23,10 @@ void KeepActivationOnModalWindows(QApplication& app);
 void ShowModal(QWidget* window);
 
 // The error report of the practice window: an error box with the error icon, `text` and an OK
-// button, titled with the application title, modal over `parent`. It is opened without waiting.
-// Each parent window has one such box, hidden when dismissed and shown again with the next text,
-// so that showing errors, however many, adds nothing to what the program holds. A box without a
-// parent frees itself when dismissed.
+// button, titled with the application title, modal over `parent` (a window, not null). It is
+// opened without waiting. Each parent window has one such box, its child, hidden when dismissed
+// and shown again with the next text, so that showing errors, however many, adds nothing to what
+// the program holds.
 void ShowError(QWidget* parent, const QString& text);
 
 }  // namespace modal
