@@ -51,7 +51,7 @@ if [ "${1:-}" = web ]; then
         cmake ninja-build pkgconf dpkg-dev git python3 file
         qt6-base-dev qt6-base-dev-tools emscripten nodejs
         fonts-ipafont-gothic python3-fonttools brotli gzip
-        chromium python3-websocket python3-pil
+        chromium python3-websocket python3-pil librsvg2-bin
         webkit2gtk-driver python3-selenium xvfb xauth
     )
 elif [ "${1:-}" = windows ]; then

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mainform.h"
+#include "platform.h"
 #include "rensyudisp.h"
 #include "style.h"
 #include "testpeper.h"
@@ -174,7 +175,7 @@ int Run(QApplication& app) {
     // Closing the main window ends the program, whatever other window is merely hidden.
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     PrepareWhenIdleAfterFirstPaint();
-    MainForm->show();
+    platform::ShowWindow(MainForm);
     app.exec();
     DestroyWindows();
     return 0;

@@ -28,6 +28,7 @@
 #include "accessibility.h"
 #include "modal.h"
 #include "pictures.h"
+#include "platform.h"
 
 namespace style {
 namespace {
@@ -175,8 +176,11 @@ void SetupApplication(QApplication& app) {
         kFontFamily, {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
                       QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
                       QStringLiteral("Noto Sans CJK JP")});
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+#elif defined(Q_OS_WASM)
+    // A browser offers the page no system fonts: the Gothic comes embedded.
+    LoadOwnFonts(QStringLiteral(":/fuwariko/fonts"));
 #endif
     app.setFont(Font(12));
     // A steady text cursor: easy for a child to find, and an open window stays asleep between the
@@ -279,7 +283,7 @@ QString TitleFromProgramPath(const QString& programPath) {
 }
 
 QString ApplicationTitle() {
-    return TitleFromProgramPath(QCoreApplication::applicationFilePath());
+    return TitleFromProgramPath(platform::ProgramPath());
 }
 
 }  // namespace style
