@@ -62,7 +62,8 @@ case "$platform" in
             -skip qtlanguageserver
             -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
             -no-feature-pdf -no-feature-movie -no-feature-gif -no-feature-ico
-            -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-imageformat_xpm
+            # XPM stays: drag and drop, which the wasm platform plugin needs, asks for it.
+            -no-feature-imageformat_ppm -no-feature-imageformat_xbm
             -no-feature-systemtrayicon -no-feature-sessionmanager
             -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
             -no-feature-undoview -no-feature-calendarwidget -no-feature-colordialog
