@@ -49,7 +49,7 @@ if [ "${1:-}" = web ]; then
     # The web side needs none of the desktop's sessions: its own list.
     packages=(
         cmake ninja-build pkgconf dpkg-dev git python3 file
-        qt6-base-dev qt6-base-dev-tools emscripten nodejs
+        qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
         fonts-ipafont-gothic python3-fonttools brotli gzip
         chromium python3-websocket python3-pil librsvg2-bin
         webkit2gtk-driver python3-selenium xvfb xauth

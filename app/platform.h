@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QApplication;
 class QWidget;
 
 namespace platform {
@@ -18,5 +19,10 @@ QString ProgramPath();
 // Shows a top-level window at its own fixed size and place. A browser page would otherwise make
 // every window fill the page.
 void ShowWindow(QWidget* window);
+
+// Makes closing the last window (the main window: the others are merely hidden) end the program.
+// On a desktop the event loop ends and main() returns. A page's event loop never returns to
+// main(): the program ends at once, with status 0, and the page offers to start again.
+void EndWhenLastWindowCloses(QApplication& app);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QWidget>
 
 #include "platform.h"
@@ -14,6 +14,10 @@ QString ProgramPath() {
 
 void ShowWindow(QWidget* window) {
     window->show();
+}
+
+void EndWhenLastWindowCloses(QApplication& app) {
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
 }
 
 }  // namespace platform

@@ -173,7 +173,7 @@ void PrepareWhenIdleAfterFirstPaint() {
 int Run(QApplication& app) {
     CreateMainWindow();
     // Closing the main window ends the program, whatever other window is merely hidden.
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    platform::EndWhenLastWindowCloses(app);
     PrepareWhenIdleAfterFirstPaint();
     platform::ShowWindow(MainForm);
     app.exec();
