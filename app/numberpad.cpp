@@ -298,9 +298,12 @@ QWidget* NumberPad::key(int index) const {
 }
 
 void NumberPad::Send(int index, bool press, quint64 timestamp) {
-    // Where the keyboard's keys go in the exercise window: its focus widget, also while another
-    // window of the desktop is active.
-    QWidget* target = exercise_->focusWidget();
+    // Where the keyboard's keys go: the focus widget of the active window, else, while another
+    // program's window is active, the exercise window's own.
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = exercise_->focusWidget();
+    }
     if (target == nullptr || !target->isVisible() || !target->isEnabled()) {
         return;
     }
@@ -316,6 +319,8 @@ bool NumberPad::eventFilter(QObject* watched, QEvent* event) {
     if (watched == exercise_) {
         switch (event->type()) {
             case QEvent::Show:
+                // Shown with the window, before it is activated: a window shown later, even one
+                // that takes no focus, is activated by some platforms.
                 Follow();
                 // The window is centred by a watcher that runs after this one, and the window
                 // system may move it once more as it frames it: placed again after that.
