@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,6 +51,13 @@ QString KeyText(int index) {
         return QStringLiteral("\b");
     }
     return QString::number((index + 1) % 10);
+}
+
+// Whether the pad can stand beside its window here. A Wayland client cannot place a window of its
+// own: the compositor puts it where it likes, over the exercise window (or, as sway does with a
+// window shown before the one it belongs to is mapped, nowhere).
+bool Placeable() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace
@@ -259,6 +267,9 @@ bool NumberPad::wanted() const {
 }
 
 void NumberPad::OfferIn(QLineEdit* box) {
+    if (!Placeable()) {
+        return;
+    }
     // The line edit's own menu, with the choice of the pad after a separator: a menu of the box
     // where the child types is where the ways of typing into it are offered.
     box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -355,7 +366,8 @@ void NumberPad::paintEvent(QPaintEvent*) {
 }
 
 void NumberPad::Follow() {
-    const bool shown = exercise_->isVisible() && !exercise_->isMinimized() && wanted();
+    const bool shown =
+        Placeable() && exercise_->isVisible() && !exercise_->isMinimized() && wanted();
     if (shown) {
         Place();
     }

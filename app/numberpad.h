@@ -14,7 +14,8 @@
 //     (the error box) blocks it, as it blocks the answer boxes' keys.
 //   - It is shown whenever its exercise window is shown (also after being restored from a
 //     minimised state) and the choice says so, hidden whenever that window is hidden, and moves
-//     with it.
+//     with it. On Wayland, where a program cannot place a window of its own, it is never shown
+//     and the answer boxes' menus do not offer it.
 //   - The choice: the child's own, in the answer boxes' context menu (OfferIn), once made for the
 //     rest of the run in every exercise window; until then the windows' services decide (whether
 //     a touch screen is there, by default).
