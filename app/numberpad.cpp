@@ -304,10 +304,6 @@ void NumberPad::Place() {
     setGeometry(arrangement.geometry);
 }
 
-QWidget* NumberPad::key(int index) const {
-    return keys_.at(static_cast<std::size_t>(index));
-}
-
 void NumberPad::Send(int index, bool press, quint64 timestamp) {
     // Where the keyboard's keys go: the focus widget of the active window, else, while another
     // program's window is active, the exercise window's own.

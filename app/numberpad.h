@@ -21,7 +21,8 @@
 //     a touch screen is there, by default).
 //   - A key is a key of a keyboard: a press of it (a finger's touch or a mouse button going down on
 //     it) sends that key's press, the finger or button lifting sends its release, to the widget
-//     that has the exercise window's keyboard focus. The keys are Qt::Key_0 to Qt::Key_9 with their
+//     that has the keyboard focus (the active window's; the exercise window's own while another
+//     program's window is active). The keys are Qt::Key_0 to Qt::Key_9 with their
 //     digit as text and Qt::Key_Backspace. A key pressed by two fingers at once is pressed once.
 #pragma once
 
@@ -92,10 +93,7 @@ class NumberPad : public QWidget {
     // Places the pad by Arrange for its window's place now.
     void Place();
 
-    // The key at `index` in the order of kKeys, for tests and assistive tools.
-    QWidget* key(int index) const;
-
-    // Sends one key's press or release to the widget with the exercise window's focus, if any.
+    // Sends one key's press or release where the keyboard's would go (see above), if anywhere.
     void Send(int index, bool press, quint64 timestamp);
 
   protected:
