@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -170,8 +171,20 @@ void PrepareWhenIdleAfterFirstPaint() {
     new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
 }
 
+Services ServicesFromArguments(const QStringList& arguments) {
+    Services services;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--number-pad")) {
+            services.numberPad = [] { return true; };
+        } else if (argument == QLatin1String("--no-number-pad")) {
+            services.numberPad = [] { return false; };
+        }
+    }
+    return services;
+}
+
 int Run(QApplication& app) {
-    CreateMainWindow();
+    CreateMainWindow(ServicesFromArguments(QCoreApplication::arguments()));
     // Closing the main window ends the program, whatever other window is merely hidden.
     platform::EndWhenLastWindowCloses(app);
     PrepareWhenIdleAfterFirstPaint();

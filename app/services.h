@@ -3,8 +3,8 @@
 
 // What the practice and test sheet windows are given from outside their own rules, each the real
 // thing unless said otherwise: the clock the program's random source reseeds from, how an error is
-// reported to the child, whether an assistive tool listens, and how long a second of the practice
-// window's clock lasts.
+// reported to the child, whether an assistive tool listens, how long a second of the practice
+// window's clock lasts, and whether the number pad comes with the exercise windows.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@
 
 #include "accessibility.h"
 #include "modal.h"
+#include "numberpad.h"
 #include "random.h"
 
 class QWidget;
@@ -24,4 +25,8 @@ struct Services {
     std::function<bool()> listening = accessibility::Listening;
     // The interval of the practice window's one-second timer.
     std::chrono::milliseconds second{1000};
+    // Whether the practice and test sheet windows show the number pad (numberpad.h) while the
+    // child has not chosen: asked at each of their showings. By default, where Qt lists a touch
+    // screen; the command line (program::ServicesFromArguments) or the platform may say otherwise.
+    std::function<bool()> numberPad = numberpad::TouchScreenListed;
 };
