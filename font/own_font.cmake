@@ -57,6 +57,10 @@ function(fuwariko_embed_own_font target)
     qt_add_resources(${target} own_font
         PREFIX ${FUWARIKO_EMBEDDED_FONT_PREFIX}
         BASE ${folder}
-        FILES ${FUWARIKO_EMBEDDED_FONT_FILE})
-    add_dependencies(${target} fuwariko_font)
+        FILES ${FUWARIKO_EMBEDDED_FONT_FILE}
+        OUTPUT_TARGETS resource_targets)
+    # The font is made in another folder's rules: whatever compiles the resource waits for it.
+    foreach(dependent IN ITEMS ${target} ${resource_targets})
+        add_dependencies(${dependent} fuwariko_font)
+    endforeach()
 endfunction()
