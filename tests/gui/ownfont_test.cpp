@@ -84,7 +84,7 @@ class TextCollector {
         if (face == nullptr || depth > 32) {
             return;
         }
-        const QString where = QStringLiteral("accessible role %1").arg(face->role(), 0, 16);
+        const QString where = QStringLiteral("accessible role %1").arg(int(face->role()), 0, 16);
         for (const QAccessible::Text kind :
              {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
             Add(face->text(kind), where);
