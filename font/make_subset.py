@@ -6,7 +6,9 @@ usage: make_subset.py SOURCE_FONT OUTPUT FAMILY SOURCE_FILE...
 
 The font keeps the glyphs of printable ASCII (the digits the program writes, and whatever key a
 child types, which the error text repeats) and of every character in the string literals of the
-C++ sources given, which hold all the program's own texts. It is cut down by fontTools' subsetter,
+C++ sources given, which hold all the program's own texts, and those of the ideographs by which
+FreeType's auto-hinter measures the font, so that its texts draw at small sizes as in the whole
+font there too. It is cut down by fontTools' subsetter,
 the one behind pyftsubset, with the hinting and the horizontal layout features kept, so that the
 glyphs draw as in the source font; the program writes no vertical text, so the vertical forms and
 metrics go. Every name that identifies the font (family, full name, unique
@@ -30,6 +32,18 @@ FAMILY_IDS = {1, 4, 16, 21}
 
 # The layout features that only vertical text uses.
 VERTICAL_FEATURES = {"valt", "vert", "vkrn", "vpal", "vrt2"}
+
+# The ideographs whose outlines FreeType's auto-hinter measures a CJK font by: its two standard
+# characters for stem widths and the characters of its top and bottom blue zones (the CJK script's
+# data in FreeType's autofit module). Where they are missing, the auto-hinter, which Qt uses with
+# FreeType (the web, Linux), falls back to other measures, and the glyphs of the hinted sizes
+# (16 pixels and below for this font) come out a pixel off those of the whole font.
+AUTOHINTER_REFERENCE = (
+    "田囗"
+    "他们你來們到和地对對就席我时時會来為能舰說说这這齊"
+    "军同已愿既星是景民照现現理用置要軍那配里開雷露面顾"
+    "个为人以個大有主些因它想意生當看着者自著裡过还进進過道還"
+)
 
 # One C++ token at a time: comments, string literals (with any encoding prefix), character
 # literals, and runs of anything else. Only the string literals' contents are kept.
@@ -83,6 +97,7 @@ def main(argv):
     for path in argv[4:]:
         texts |= literal_characters(path)
     wanted = {c for c in texts if ord(c) >= 0x80} | {chr(c) for c in range(0x20, 0x7F)}
+    drawn_alike = set(AUTOHINTER_REFERENCE)
 
     options = subset.Options()
     options.name_IDs = ["*"]
@@ -100,7 +115,8 @@ def main(argv):
             f"{source_font} lacks: " + " ".join(f"U+{ord(c):04X} {c}" for c in missing)
         )
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=sorted(ord(c) for c in wanted))
+    kept = wanted | {c for c in drawn_alike if ord(c) in cmap}
+    subsetter.populate(unicodes=sorted(ord(c) for c in kept))
     subsetter.subset(font)
     rename(font, family)
     subset.save_font(font, output, options)

@@ -4,8 +4,9 @@
 // The program's own font (made by the build from the texts in the program's sources) against what
 // the program really shows: the three windows are driven through every state a child can bring
 // about, and every text they and their error boxes show or hand to an assistive tool is collected
-// there, then looked up character by character in the font's character map. The font must also be
-// renamed, keep its licence records and be the cut-down font, not the whole one.
+// there, then looked up character by character in the font's character map. Each of those
+// characters must draw as the font it is cut from draws it, and the font must be renamed, keep its
+// licence records and be the cut-down font, not the whole one.
 #include <QAccessible>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -288,8 +289,31 @@ class OwnFontTest : public QObject {
             qPrintable(QStringLiteral("%1 characters are not in the font").arg(missing.size())));
     }
 
+    // Catches a cut that changes how the glyphs draw (their outlines, advances or hinting lost):
+    // every character shown, at the program's text sizes, draws as the source font draws it.
+    void everyCharacterDrawsAsInTheSource() {
+        QStringList differ;
+        for (const int pixels : {12, 16, 19, 24, 29, 35, 48, 64}) {
+            const QRawFont font(QStringLiteral(FUWARIKO_OWN_FONT), pixels);
+            const QRawFont source(QStringLiteral(FUWARIKO_FONT_FILE), pixels);
+            for (const char32_t c : texts_.characters().keys()) {
+                const QString text = QString::fromUcs4(&c, 1);
+                const QList<quint32> glyph = font.glyphIndexesForString(text);
+                const QList<quint32> original = source.glyphIndexesForString(text);
+                if (glyph.size() != 1 || original.size() != 1 ||
+                    font.alphaMapForGlyph(glyph[0]) != source.alphaMapForGlyph(original[0]) ||
+                    font.advancesForGlyphIndexes(glyph) !=
+                        source.advancesForGlyphIndexes(original)) {
+                    differ << QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
+                }
+            }
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral(", "))));
+    }
+
     // Catches shipping the whole font, or a cut that keeps far more than the texts: of the
-    // thousands of ideographs the source font has, the program's texts use a handful.
+    // thousands of ideographs the source font has, the program's texts and the auto-hinter's
+    // measures keep a few dozen.
     void theFontIsCutDown() {
         int inSource = 0;
         int inFont = 0;
@@ -298,7 +322,7 @@ class OwnFontTest : public QObject {
             inFont += font_.supportsCharacter(c) ? 1 : 0;
         }
         QVERIFY2(inSource > 5000, qPrintable(QString::number(inSource)));
-        QVERIFY2(inFont > 0 && inFont < 100, qPrintable(QString::number(inFont)));
+        QVERIFY2(inFont > 0 && inFont < 500, qPrintable(QString::number(inFont)));
     }
 
     // The licence of the font it is cut from forbids its names on a derived font and asks for
