@@ -37,7 +37,7 @@ packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev libxcb1-dev clang-format
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic fonts-dejavu-core python3-fonttools
     desktop-file-utils appstream dpkg-dev file lintian reuse git
     xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib

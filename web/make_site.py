@@ -23,7 +23,7 @@ PAGE_WIDTH = 820
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ('program', 'templates', 'out', 'version', 'qt-source', 'qt-licence', 'licences',
-                   'font-licence', 'icon', 'rsvg', 'brotli'):
+                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli'):
         parser.add_argument('--' + option, required=True)
     args = parser.parse_args()
     program = Path(args.program)
@@ -51,6 +51,7 @@ def main():
         '@GPL@': text(Path(args.licences) / 'GPL-3.0-or-later.txt'),
         '@LGPL@': text(args.qt_licence),
         '@CCBYSA@': text(Path(args.licences) / 'CC-BY-SA-4.0.txt'),
+        '@FONTNOTICE@': text(args.font_notice),
         '@FONT@': text(args.font_licence),
     }.items():
         licence = licence.replace(key, value)
