@@ -24,6 +24,7 @@
 #include <QStyleHints>
 #include <QStyleOption>
 #include <QWidget>
+#include <utility>
 
 #include "accessibility.h"
 #include "modal.h"
@@ -149,6 +150,38 @@ class ChildStyle : public QProxyStyle {
 // The design family's name where Windows does not give the Japanese one.
 const QString kFontFamilyLatin = QStringLiteral("MS PGothic");
 
+// Proportional Japanese Gothics, best first, for where the design family is missing. fontconfig's
+// own fallback for Japanese text is usually a fixed-pitch face, which spreads the kana far apart.
+const QStringList kSubstitutes = {kFontFamilyLatin,
+                                  QStringLiteral("IPAPGothic"),
+                                  QStringLiteral("VL PGothic"),
+                                  QStringLiteral("TakaoPGothic"),
+                                  QStringLiteral("IPAexGothic"),
+                                  QStringLiteral("Noto Sans CJK JP")};
+
+// The family every font of the program names: the design family where it is installed, else the
+// first of its substitutes that is; where none is, the design family itself. A font that names a
+// missing family has Qt search fontconfig's fallbacks for it, sorting every installed font, for
+// each size and script before it settles on a face: at start that search took a fifth of the
+// work before the main window's first frame. Named directly, the face is found at once. Read
+// once, at the first font made, so the fonts that come with the program are added before.
+const QString& InstalledFamily() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        QStringList wanted = kSubstitutes;
+        wanted.prepend(kFontFamily);
+        for (const QString& candidate : std::as_const(wanted)) {
+            for (const QString& name : installed) {
+                if (name.compare(candidate, Qt::CaseInsensitive) == 0) {
+                    return name;
+                }
+            }
+        }
+        return kFontFamily;
+    }();
+    return family;
+}
+
 }  // namespace
 
 int LoadOwnFonts(const QString& folder) {
@@ -169,12 +202,9 @@ int LoadOwnFonts(const QString& folder) {
 void SetupApplication(QApplication& app) {
     app.setStyle(new ChildStyle);
     app.setPalette(app.style()->standardPalette());
-    // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
-    // usually a fixed-pitch face, which spreads the kana far apart.
-    QFont::insertSubstitutions(
-        kFontFamily, {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                      QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    // Where anything still names the design family (a font made by Qt itself), the same
+    // Gothics stand in for it.
+    QFont::insertSubstitutions(kFontFamily, kSubstitutes);
 #ifdef Q_OS_WIN
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 #endif
@@ -198,7 +228,7 @@ void SetProgramIcon(QApplication& app) {
 }
 
 QFont Font(int pixelHeight) {
-    QFont font(kFontFamily);
+    QFont font(InstalledFamily());
     font.setPixelSize(pixelHeight);
     return font;
 }

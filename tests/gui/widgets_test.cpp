@@ -6,11 +6,13 @@
 #include <QAccessible>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -277,6 +279,42 @@ class WidgetsTest : public QObject {
         QVERIFY(notAFont.open(QIODevice::WriteOnly));
         QCOMPARE(style::LoadOwnFonts(dir.path()), 1);
         QVERIFY(QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")));
+    }
+
+    void fontsNameTheFaceOfTheDesignFamily_data() {
+        QTest::addColumn<int>("pixels");
+        for (const int pixels : {12, 16, 19, 29, 48}) {
+            QTest::addRow("%d px", pixels) << pixels;
+        }
+    }
+
+    // Catches fonts that name the design family where it is missing, which had Qt search
+    // fontconfig's fallbacks for every size and script before it settled on a face (a fifth of the
+    // work before the main window's first frame), and a stand-in that shows another face or draws
+    // the same face differently from the one the design family comes to.
+    void fontsNameTheFaceOfTheDesignFamily() {
+        QFETCH(int, pixels);
+        const QFont font = style::Font(pixels);
+        QFont design(style::kFontFamily);
+        design.setPixelSize(pixels);
+        QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
+        QCOMPARE(QFontInfo(font).family().toLower(), QFontInfo(design).family().toLower());
+        QCOMPARE(font.pixelSize(), pixels);
+        auto drawn = [](const QFont& f) {
+            QImage image(f.pixelSize() * 14, f.pixelSize() * 2, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("ふわりこ計算練習 １０の練習 3+7= スタート(S)"));
+            return image;
+        };
+        const QImage ours = drawn(font);
+        QImage blank(ours.size(), ours.format());
+        blank.fill(Qt::white);
+        QVERIFY(ours != blank);
+        QCOMPARE(ours, drawn(design));
     }
 
     // A Japanese input method left in hiragana mode turns the key 1 into a composed "１", which
