@@ -3,12 +3,15 @@
 
 #include "style.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -66,6 +69,11 @@ class ChildStyle : public QProxyStyle {
             case PE_IndicatorRadioButton:
                 DrawRadioIndicator(option, painter);
                 return;
+            case PE_FrameGroupBox:
+                if (DrawGroupBoxFrame(option, painter, widget)) {
+                    return;
+                }
+                break;
             case PE_FrameFocusRect:
                 // Buttons ring themselves (drawControl); everything else is ringed around the
                 // rectangle given, the text of a radio item.
@@ -74,8 +82,9 @@ class ChildStyle : public QProxyStyle {
                 }
                 return;
             default:
-                QProxyStyle::drawPrimitive(element, option, painter, widget);
+                break;
         }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -121,6 +130,36 @@ class ChildStyle : public QProxyStyle {
         const qreal inset = width / 2;
         painter->drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
         painter->restore();
+    }
+
+    // The frame of a group box without a title or a check box (every radio group's), as Fusion
+    // draws it: its own picture, stretched by its 6-pixel borders. Fusion reads that picture by
+    // its file name, and Qt then asks every image format plugin whether it reads PNG, which loads
+    // them all (GIF, ICO and JPEG, with the JPEG library) at the main window's first paint. Read
+    // here as the PNG it is, it loads none. Returns false where Fusion draws the frame itself.
+    static bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) {
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (box == nullptr || box->isCheckable() || !box->title().isEmpty()) {
+            return false;
+        }
+        static const QPixmap picture = [] {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                "png");
+            reader.setAutoDetectImageFormat(false);
+            return QPixmap::fromImage(reader.read());
+        }();
+        if (picture.isNull()) {
+            return false;
+        }
+        QRect frame = option->rect;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Before Qt 6.8, Fusion leaves its top margin out of the rectangle it is given.
+        frame.setTop(frame.top() + 3);
+#endif
+        qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), picture);
+        return true;
     }
 
     // A white disc in a grey ring; the selected item's ring and a large dot in the choice blue.

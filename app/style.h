@@ -52,7 +52,8 @@ int LoadOwnFonts(const QString& folder);
 // The style is Fusion with a child's changes: radio indicators as large as their text with a
 // coloured dot for the selected item, and the whole item as its click target; the control with
 // the keyboard focus ringed in orange from the moment its window is shown, not only after Tab
-// has been pressed; default buttons bordered in blue; the close glyph drawn for every scale.
+// has been pressed; default buttons bordered in blue; the close glyph drawn for every scale. Its
+// group box frames are Fusion's, pixel for pixel, drawn without loading any image format plugin.
 void SetupApplication(QApplication& app);
 
 // Gives every window the program icon in every size a desktop asks for. The program's start calls

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +18,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "controls.h"
 #include "guitest.h"
@@ -315,6 +318,23 @@ class WidgetsTest : public QObject {
         blank.fill(Qt::white);
         QVERIFY(ours != blank);
         QCOMPARE(ours, drawn(design));
+    }
+
+    // Catches a radio group frame that differs from Fusion's by a pixel: the program draws it from
+    // Fusion's own picture, read as a PNG so that no image format plugin is loaded.
+    void groupBoxFrameIsFusions() {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QGroupBox ours;
+        QGroupBox theirs;
+        theirs.setStyle(fusion.get());
+        for (QGroupBox* box : {&ours, &theirs}) {
+            box->setPalette(QApplication::palette());
+            box->resize(169, 121);
+        }
+        const QImage shot = ours.grab().toImage();
+        QCOMPARE(shot, theirs.grab().toImage());
+        // The frame is there: its left edge differs from the inside.
+        QVERIFY(shot.pixel(0, 60) != shot.pixel(80, 60));
     }
 
     // A Japanese input method left in hiragana mode turns the key 1 into a composed "１", which
