@@ -34,7 +34,7 @@ void FitToText(QLabel* label);
 
 // Runs `work` once, when the window's native window is first exposed, just before its first paint:
 // after the window has been mapped, so that work only its drawing needs (text metrics, which load
-// the font database and the fonts) does not hold the window back from the screen.
+// the fonts) does not hold the window back from the screen.
 void WhenFirstExposed(QWidget* window, std::function<void()> work);
 
 // Empties an answer box and forgets its undo history. QLineEdit::clear() would record the removal

@@ -3,12 +3,15 @@
 
 #include "style.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -24,6 +27,7 @@
 #include <QStyleHints>
 #include <QStyleOption>
 #include <QWidget>
+#include <utility>
 
 #include "accessibility.h"
 #include "modal.h"
@@ -66,6 +70,11 @@ class ChildStyle : public QProxyStyle {
             case PE_IndicatorRadioButton:
                 DrawRadioIndicator(option, painter);
                 return;
+            case PE_FrameGroupBox:
+                if (DrawGroupBoxFrame(option, painter, widget)) {
+                    return;
+                }
+                break;
             case PE_FrameFocusRect:
                 // Buttons ring themselves (drawControl); everything else is ringed around the
                 // rectangle given, the text of a radio item.
@@ -74,8 +83,9 @@ class ChildStyle : public QProxyStyle {
                 }
                 return;
             default:
-                QProxyStyle::drawPrimitive(element, option, painter, widget);
+                break;
         }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -123,6 +133,36 @@ class ChildStyle : public QProxyStyle {
         painter->restore();
     }
 
+    // The frame of a group box without a title or a check box (every radio group's), as Fusion
+    // draws it: its own picture, stretched by its 6-pixel borders. Fusion reads that picture by
+    // its file name, and Qt then asks every image format plugin whether it reads PNG, which loads
+    // them all (GIF, ICO and JPEG, with the JPEG library) at the main window's first paint. Read
+    // here as the PNG it is, it loads none. Returns false where Fusion draws the frame itself.
+    static bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) {
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (box == nullptr || box->isCheckable() || !box->title().isEmpty()) {
+            return false;
+        }
+        static const QPixmap picture = [] {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                "png");
+            reader.setAutoDetectImageFormat(false);
+            return QPixmap::fromImage(reader.read());
+        }();
+        if (picture.isNull()) {
+            return false;
+        }
+        QRect frame = option->rect;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Before Qt 6.8, Fusion leaves its top margin out of the rectangle it is given.
+        frame.setTop(frame.top() + 3);
+#endif
+        qDrawBorderPixmap(painter, frame, QMargins(6, 6, 6, 6), picture);
+        return true;
+    }
+
     // A white disc in a grey ring; the selected item's ring and a large dot in the choice blue.
     static void DrawRadioIndicator(const QStyleOption* option, QPainter* painter) {
         const bool on = option->state & State_On;
@@ -150,6 +190,40 @@ class ChildStyle : public QProxyStyle {
 // The design family's name where Windows does not give the Japanese one.
 const QString kFontFamilyLatin = QStringLiteral("MS PGothic");
 
+// Proportional Japanese Gothics, best first, for where the design family is missing. fontconfig's
+// own fallback for Japanese text is usually a fixed-pitch face, which spreads the kana far apart.
+// The program's own font has the whole IPAPGothic's glyphs for its texts, and only those.
+const QStringList kSubstitutes = {kFontFamilyLatin,
+                                  QStringLiteral("IPAPGothic"),
+                                  kOwnFontFamily,
+                                  QStringLiteral("VL PGothic"),
+                                  QStringLiteral("TakaoPGothic"),
+                                  QStringLiteral("IPAexGothic"),
+                                  QStringLiteral("Noto Sans CJK JP")};
+
+// The family every font of the program names: the design family where it is installed, else the
+// first of its substitutes that is; where none is, the design family itself. A font that names a
+// missing family has Qt search fontconfig's fallbacks for it, sorting every installed font, for
+// each size and script before it settles on a face: at start that search took a fifth of the
+// work before the main window's first frame. Named directly, the face is found at once. Read
+// once, at the first font made, so the fonts that come with the program are added before.
+const QString& InstalledFamily() {
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        QStringList wanted = kSubstitutes;
+        wanted.prepend(kFontFamily);
+        for (const QString& candidate : std::as_const(wanted)) {
+            for (const QString& name : installed) {
+                if (name.compare(candidate, Qt::CaseInsensitive) == 0) {
+                    return name;
+                }
+            }
+        }
+        return kFontFamily;
+    }();
+    return family;
+}
+
 }  // namespace
 
 int LoadOwnFonts(const QString& folder) {
@@ -171,13 +245,9 @@ int LoadOwnFonts(const QString& folder) {
 void SetupApplication(QApplication& app) {
     app.setStyle(new ChildStyle);
     app.setPalette(app.style()->standardPalette());
-    // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
-    // usually a fixed-pitch face, which spreads the kana far apart. The program's own font has the
-    // whole IPAPGothic's glyphs for its texts, and only those.
-    QFont::insertSubstitutions(kFontFamily,
-                               {kFontFamilyLatin, QStringLiteral("IPAPGothic"), kOwnFontFamily,
-                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
-                                QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+    // Where anything still names the design family (a font made by Qt itself), the same
+    // Gothics stand in for it.
+    QFont::insertSubstitutions(kFontFamily, kSubstitutes);
 #ifdef Q_OS_WIN
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 #endif
@@ -202,7 +272,7 @@ void SetProgramIcon(QApplication& app) {
 }
 
 QFont Font(int pixelHeight) {
-    QFont font(kFontFamily);
+    QFont font(InstalledFamily());
     font.setPixelSize(pixelHeight);
     return font;
 }

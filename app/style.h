@@ -32,8 +32,10 @@ inline const QColor kFrameLight{255, 255, 255};
 inline constexpr int kRadioIndicator = 18;
 
 // The design font family, on every Japanese Windows. It is not installed on Linux desktops nor on
-// a Windows of another language; font substitutions registered by SetupApplication() map it to
-// the proportional Japanese Gothics that are, or that come with the program (LoadOwnFonts).
+// a Windows of another language; there the program's fonts name the first installed of the
+// proportional Japanese Gothics that stand in for it, or that come with the program
+// (LoadOwnFonts), and substitutions registered by SetupApplication() map the design family to
+// them for any font that still names it.
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 // The family of the program's own font: IPAPGothic's glyphs of every character the program shows,
@@ -55,13 +57,15 @@ int LoadOwnFonts(const QString& folder);
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
 // the program's own fonts (LoadOwnFonts: beside the program on Windows, and built in), the base
-// font of 12 pixels, the accessibility bridge, and the keyboard kept on modal windows
+// font of 12 pixels (which loads the font database and chooses the family of every font, see
+// Font()), the accessibility bridge, and the keyboard kept on modal windows
 // (modal::KeepActivationOnModalWindows). The program icon follows with SetProgramIcon().
 //
 // The style is Fusion with a child's changes: radio indicators as large as their text with a
 // coloured dot for the selected item, and the whole item as its click target; the control with
 // the keyboard focus ringed in orange from the moment its window is shown, not only after Tab
-// has been pressed; default buttons bordered in blue; the close glyph drawn for every scale.
+// has been pressed; default buttons bordered in blue; the close glyph drawn for every scale. Its
+// group box frames are Fusion's, pixel for pixel, drawn without loading any image format plugin.
 void SetupApplication(QApplication& app);
 
 // Gives every window the program icon in every size a desktop asks for. The program's start calls
@@ -69,7 +73,9 @@ void SetupApplication(QApplication& app);
 // icon a moment after the window appears instead of the window waiting for it.
 void SetProgramIcon(QApplication& app);
 
-// The design font at a character height in pixels.
+// The design font at a character height in pixels: the design family where it is installed, else
+// the first installed of the Gothics that stand in for it, named directly (chosen at the first
+// call, which SetupApplication() makes).
 QFont Font(int pixelHeight);
 
 // Gives a label, button or other widget the design font at the given pixel height.

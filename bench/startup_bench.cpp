@@ -5,7 +5,11 @@
 // from exec to its first complete frame, with the resident memory at both moments; the programs
 // run in turn.
 //
-//   startup_bench <runs> <program> <yardstick>...
+//   startup_bench <runs> [<program> <yardstick>...]
+//
+// Without programs named, the program of the same build (../app/fuwariko beside this benchmark's
+// folder) against the yardsticks built beside the benchmark: its main window built the plain way
+// (plain_main_window), the one-label window and the empty window.
 //
 // The first complete frame is the first read-back of the window's contents (GetImage, every
 // couple of milliseconds from the map on) that equals what the window shows once it has settled,
@@ -15,7 +19,7 @@
 //
 // Needs DISPLAY to name an X server without a window manager (so the program's own top-level is
 // what gets mapped under the root window). Prints the medians and worst cases of each program and
-// the first program's medians over each yardstick's.
+// the first program's medians over each yardstick's, and the load average before and after.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +31,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "startup_common.h"
@@ -154,14 +161,32 @@ bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) 
     return window != XCB_NONE && sample.frameMilliseconds >= 0;
 }
 
+// The program of this build and the yardsticks beside this benchmark.
+std::vector<std::string> OwnBuild() {
+    const std::filesystem::path here =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return {(here.parent_path() / "app" / "fuwariko").string(),
+            (here / "plain_main_window").string(), (here / "one_label_window").string(),
+            (here / "bare_window").string()};
+}
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <runs> <program> <yardstick>...\n", argv[0]);
+    if (argc != 2 && argc < 4) {
+        std::fprintf(stderr, "usage: %s <runs> [<program> <yardstick>...]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
+    const std::vector<std::string> paths =
+        argc == 2 ? OwnBuild() : std::vector<std::string>(argv + 2, argv + argc);
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "cannot connect to the X server\n");
@@ -172,10 +197,15 @@ int main(int argc, char* argv[]) {
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    const std::vector<const char*> programs(argv + 2, argv + argc);
+    std::vector<const char*> programs;
+    for (const std::string& path : paths) {
+        programs.push_back(path.c_str());
+    }
+    std::printf("load average before: %s\n", LoadAverage().c_str());
     const int status = startup::CompareInTurn(runs, programs, [&](const char* program, Sample& s) {
         return RunOnce(connection, program, s);
     });
+    std::printf("load average after: %s\n", LoadAverage().c_str());
     xcb_disconnect(connection);
     return status;
 }

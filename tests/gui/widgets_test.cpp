@@ -6,18 +6,23 @@
 #include <QAccessible>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "controls.h"
 #include "guitest.h"
@@ -277,6 +282,59 @@ class WidgetsTest : public QObject {
         QVERIFY(notAFont.open(QIODevice::WriteOnly));
         QCOMPARE(style::LoadOwnFonts(dir.path()), 1);
         QVERIFY(QFontDatabase::hasFamily(style::kOwnFontFamily));
+    }
+
+    void fontsNameTheFaceOfTheDesignFamily_data() {
+        QTest::addColumn<int>("pixels");
+        for (const int pixels : {12, 16, 19, 29, 48}) {
+            QTest::addRow("%d px", pixels) << pixels;
+        }
+    }
+
+    // Catches fonts that name the design family where it is missing, which had Qt search
+    // fontconfig's fallbacks for every size and script before it settled on a face (a fifth of the
+    // work before the main window's first frame), and a stand-in that shows another face or draws
+    // the same face differently from the one the design family comes to.
+    void fontsNameTheFaceOfTheDesignFamily() {
+        QFETCH(int, pixels);
+        const QFont font = style::Font(pixels);
+        QFont design(style::kFontFamily);
+        design.setPixelSize(pixels);
+        QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
+        QCOMPARE(QFontInfo(font).family().toLower(), QFontInfo(design).family().toLower());
+        QCOMPARE(font.pixelSize(), pixels);
+        auto drawn = [](const QFont& f) {
+            QImage image(f.pixelSize() * 14, f.pixelSize() * 2, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("ふわりこ計算練習 １０の練習 3+7= スタート(S)"));
+            return image;
+        };
+        const QImage ours = drawn(font);
+        QImage blank(ours.size(), ours.format());
+        blank.fill(Qt::white);
+        QVERIFY(ours != blank);
+        QCOMPARE(ours, drawn(design));
+    }
+
+    // Catches a radio group frame that differs from Fusion's by a pixel: the program draws it from
+    // Fusion's own picture, read as a PNG so that no image format plugin is loaded.
+    void groupBoxFrameIsFusions() {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QGroupBox ours;
+        QGroupBox theirs;
+        theirs.setStyle(fusion.get());
+        for (QGroupBox* box : {&ours, &theirs}) {
+            box->setPalette(QApplication::palette());
+            box->resize(169, 121);
+        }
+        const QImage shot = ours.grab().toImage();
+        QCOMPARE(shot, theirs.grab().toImage());
+        // The frame is there: its left edge differs from the inside.
+        QVERIFY(shot.pixel(0, 60) != shot.pixel(80, 60));
     }
 
     // A Japanese input method left in hiragana mode turns the key 1 into a composed "１", which
