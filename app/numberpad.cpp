@@ -314,6 +314,13 @@ void NumberPad::Send(int index, bool press, quint64 timestamp) {
     if (target == nullptr || !target->isVisible() || !target->isEnabled()) {
         return;
     }
+    // The erase key erases the last digit, wherever the finger that focused the box left its
+    // cursor: a box's text is centred, and a tap on it puts the cursor before its digits.
+    if (press && index == kEraseIndex) {
+        if (auto* box = qobject_cast<QLineEdit*>(target)) {
+            box->end(false);
+        }
+    }
     QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, KeyCode(index), Qt::NoModifier,
                   KeyText(index));
     key.setTimestamp(timestamp);

@@ -23,7 +23,9 @@
 //     it) sends that key's press, the finger or button lifting sends its release, to the widget
 //     that has the keyboard focus (the active window's; the exercise window's own while another
 //     program's window is active). The keys are Qt::Key_0 to Qt::Key_9 with their
-//     digit as text and Qt::Key_Backspace. A key pressed by two fingers at once is pressed once.
+//     digit as text and Qt::Key_Backspace; before the erase key's press the answer
+//     box's cursor goes to its end, so that it erases the last digit. A key pressed by two fingers
+//     at once is pressed once.
 #pragma once
 
 #include <QRect>

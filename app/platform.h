@@ -20,6 +20,11 @@ QString ProgramPath();
 // every window fill the page.
 void ShowWindow(QWidget* window);
 
+// Whether the child types with a finger, so that the number pad comes with the exercise windows:
+// on a desktop, where Qt lists a touch screen; in a browser, where the page's pointer is coarse
+// or the device has touch points.
+bool TouchScreen();
+
 // Makes closing the last window (the main window: the others are merely hidden) end the program.
 // On a desktop the event loop ends and main() returns. A page's event loop never returns to
 // main(): the program ends at once, with status 0, and the page offers to start again.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "numberpad.h"
 #include "platform.h"
 
 namespace platform {
@@ -14,6 +15,10 @@ QString ProgramPath() {
 
 void ShowWindow(QWidget* window) {
     window->show();
+}
+
+bool TouchScreen() {
+    return numberpad::TouchScreenListed();
 }
 
 void EndWhenLastWindowCloses(QApplication& app) {

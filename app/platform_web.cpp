@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "platform.h"
 
@@ -26,6 +28,13 @@ void ShowWindow(QWidget* window) {
         chosen->isEnabled()) {
         chosen->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+bool TouchScreen() {
+    using emscripten::val;
+    const val coarse =
+        val::global("window").call<val>("matchMedia", std::string("(pointer: coarse)"));
+    return coarse["matches"].as<bool>() || val::global("navigator")["maxTouchPoints"].as<int>() > 0;
 }
 
 void EndWhenLastWindowCloses(QApplication& app) {

@@ -14,6 +14,7 @@
 #include "accessibility.h"
 #include "modal.h"
 #include "numberpad.h"
+#include "platform.h"
 #include "random.h"
 
 class QWidget;
@@ -27,6 +28,7 @@ struct Services {
     std::chrono::milliseconds second{1000};
     // Whether the practice and test sheet windows show the number pad (numberpad.h) while the
     // child has not chosen: asked at each of their showings. By default, where Qt lists a touch
-    // screen; the command line (program::ServicesFromArguments) or the platform may say otherwise.
-    std::function<bool()> numberPad = numberpad::TouchScreenListed;
+    // screen (a browser: where its pointer is a finger); the command line
+    // (program::ServicesFromArguments) may say otherwise.
+    std::function<bool()> numberPad = platform::TouchScreen;
 };

@@ -187,9 +187,10 @@ def play_sheet(screen, window, outdir, typist=None, shot="wine-sheet.png"):
     # between them, as a child moves down the sheet.
     for digit in range(10):
         typist.type(str(digit))
+        # On to the next box, so that no text cursor stands beside the digit.
         if typist is screen:
             screen.key("Return")
-        elif digit < 9:
+        else:
             typist.click(window, rows[digit + 1]["box_centre"])
     time.sleep(0.3)
     templates = []

@@ -261,6 +261,9 @@ class NumberPadTest : public QObject {
         Tap(RensyuForm, 1, Finger::Touch);
         QCOMPARE(box->text(), QString::number(wrong) + QLatin1Char('1'));
         QCOMPARE(Progress(), 0);
+        // A finger that focused the box left its cursor before the digits (the text is centred):
+        // erase still takes the last digit, not nothing.
+        box->setCursorPosition(0);
         Tap(RensyuForm, -1, Finger::Touch);
         QCOMPARE(box->text(), QString::number(wrong));
         Tap(RensyuForm, -1, Finger::Touch);
