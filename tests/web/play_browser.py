@@ -268,7 +268,10 @@ class WebKitDriver:
         options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
         options.add_argument("--automation")
         options.add_argument("--geometry=1280x900")
-        self.driver = webdriver.WebKitGTK(options=options)
+        # Debian's driver, named: nothing is looked for or downloaded.
+        from selenium.webdriver.webkitgtk.service import Service
+        self.driver = webdriver.WebKitGTK(
+            options=options, service=Service(executable_path="/usr/bin/WebKitWebDriver"))
         self.driver.set_window_size(1280, 900)
 
     def evaluate(self, js):
