@@ -7,7 +7,9 @@
 # ./dev.sh windows does the Windows side in build-windows: Qt for Windows built once into a cache
 # (windows/build-qt.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program, its tests and
 # its installer cross-built with MinGW-w64, the tests run under Wine.
-# Missing Debian packages are installed first through apt-get.
+# Missing Debian packages are installed first through apt-get; the voice the program's speech is
+# rendered with comes from Debian's contrib component, which voice/enable-contrib.sh enables in a
+# source file of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +23,8 @@ packages=(
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib
     qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6 fcitx5-mozc
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    qt6-multimedia-dev open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+    python3-numpy pulseaudio pulseaudio-utils
 )
 
 if [ "${1:-}" = windows ]; then
@@ -41,6 +45,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]]; then
+        voice/enable-contrib.sh
+    fi
     # Another apt run (a second checkout's set-up) is waited for rather than failed on.
     lock=(-o DPkg::Lock::Timeout=900)
     "${sudo[@]}" apt-get "${lock[@]}" update

@@ -21,6 +21,7 @@
 #include "intconv.h"
 #include "levels.h"
 #include "panelbutton.h"
+#include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
 #include "style.h"
@@ -50,6 +51,13 @@ QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
     // The label sits in the middle of its frame; so does the number in it.
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
+}
+
+// The words of the problem the round now asks, as its answer box is named and the voice says it.
+QString ProblemWords(const drill::PracticeRound& round) {
+    return round.kind() == drill::PracticeKind::Repeat
+               ? phrases::Sum(round.first(), round.second())
+               : phrases::Combination(round.first(), round.target());
 }
 
 QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
@@ -337,11 +345,9 @@ void TRensyuForm::ShowProblem() {
     // A screen reader names the answer box by the problem it answers.
     if (round_.kind() == drill::PracticeKind::Repeat) {
         number2->setText(QString::number(round_.second()));
-        ans1->setAccessibleName(
-            QStringLiteral("%1 たす %2 は").arg(round_.first()).arg(round_.second()));
+        ans1->setAccessibleName(ProblemWords(round_));
     } else {
-        Edit1->setAccessibleName(
-            QStringLiteral("%1 と いくつ で %2").arg(round_.first()).arg(round_.target()));
+        Edit1->setAccessibleName(ProblemWords(round_));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "accessibility.h"
 #include "controls.h"
 #include "panelbutton.h"
+#include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
 #include "style.h"
@@ -197,10 +198,8 @@ void TForm3::FormShow() {
         controls::FitToText(lbm[i]);
         controls::FitToText(lbn[i]);
         // A screen reader names each box by the sum it answers.
-        an[i]->setAccessibleName(QStringLiteral("%1ばん　%2 たす %3 は")
-                                     .arg(i + 1)
-                                     .arg(sheet_.rows()[i].first)
-                                     .arg(sheet_.rows()[i].second));
+        an[i]->setAccessibleName(
+            phrases::SheetRowSum(i + 1, sheet_.rows()[i].first, sheet_.rows()[i].second));
     }
 }
 
@@ -246,7 +245,7 @@ void TForm3::Panel3Click() {
     }
     Label1->setText(QString::number(result.score));
     // A screen reader hears the score itself, not only what the label is for.
-    Label1->setAccessibleName(QStringLiteral("てんすう %1てん").arg(result.score));
+    Label1->setAccessibleName(phrases::Score(result.score));
     controls::FitToText(Label1);
     Label5->show();
     Label2->show();
