@@ -15,6 +15,8 @@
 
 #include "mainform.h"
 #include "rensyudisp.h"
+#include "speakerswitch.h"
+#include "speech.h"
 #include "style.h"
 #include "testpeper.h"
 
@@ -78,6 +80,7 @@ void CreateUnannounced(Window*& window) {
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
     window = new Window(*g_choices, *g_random, g_services);
+    AddSpeakerSwitch(window, g_services.speech);
     QAccessible::installUpdateHandler(previous);
 }
 
@@ -123,6 +126,12 @@ void AddPictureSteps(Steps& steps) {
 void PrepareWindowsAndPictures() {
     Steps steps;
     steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    // The sound device opened before the first word is wanted.
+    steps.emplace_back([] {
+        if (g_services.speech != nullptr) {
+            g_services.speech->Prepare();
+        }
+    });
     steps.emplace_back(CreateRensyuForm);
     steps.emplace_back(CreateForm3);
     steps.emplace_back([] { PrepareWindow(RensyuForm); });
@@ -145,6 +154,7 @@ void CreateMainWindow(Services services, Choices* choices) {
     }
     g_choices = choices;
     MainForm = new TMainForm(*g_choices);
+    AddSpeakerSwitch(MainForm, g_services.speech);
 }
 
 void CreateHiddenWindows() {
@@ -170,7 +180,10 @@ void PrepareWhenIdleAfterFirstPaint() {
 }
 
 int Run(QApplication& app) {
-    CreateMainWindow();
+    Speech speech(ClipBook::Embedded(), SystemVoiceOutput, accessibility::Listening);
+    Services services;
+    services.speech = &speech;
+    CreateMainWindow(services);
     // Closing the main window ends the program, whatever other window is merely hidden.
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     PrepareWhenIdleAfterFirstPaint();

@@ -18,7 +18,8 @@ namespace program {
 // Creates the program's random source (seed 0, reading services.randomClock) and MainForm, if
 // they do not exist yet, with the program-wide choices that all three windows share: `choices`
 // when given (it must outlive DestroyWindows()), else the program's own (Level 0, RensyuIndex 0).
-// RensyuForm and Form3 stay null until CreateHiddenWindows(), which gives them `services`.
+// RensyuForm and Form3 stay null until CreateHiddenWindows(), which gives them `services`. Where
+// services.speech is given, each window gets a speaker switch (speakerswitch.h) as it is made.
 void CreateMainWindow(Services services = {}, Choices* choices = nullptr);
 // Creates RensyuForm and then Form3, hidden and given the main window's choices, the program's
 // random source and the services of CreateMainWindow(), where they do not exist yet; afterwards
@@ -35,8 +36,8 @@ void DestroyWindows();
 // later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs
 // the main window created; Run() calls it before showing the main window.
 void PrepareWhenIdleAfterFirstPaint();
-// Creates the main window, shows it and runs the event loop until it is closed; returns the exit
-// status, 0.
+// Creates the main window with the program's voice (its speaker switch in each window), shows it
+// and runs the event loop until it is closed; returns the exit status, 0.
 int Run(QApplication& app);
 
 }  // namespace program

@@ -24,6 +24,7 @@
 #include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "speech.h"
 #include "style.h"
 
 TRensyuForm* RensyuForm = nullptr;
@@ -250,6 +251,10 @@ void TRensyuForm::FormShow() {
     for (int i = 0; i < kAwards; ++i) {
         Image[static_cast<std::size_t>(i)]->hide();
     }
+    const QString start = round_.kind() == drill::PracticeKind::Repeat
+                              ? phrases::StartRepeat()
+                              : phrases::StartCombination();
+    Say(services_.speech, this, {start, ProblemWords(round_)});
 }
 
 void TRensyuForm::FormClose() {
@@ -304,7 +309,12 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
         // the panel hides it.
         accessibility::ReadOut(lbComplate, services_.listening());
         Panel1->hide();
+        if (const QString rank = awards::PlaceText(drill::RankFor(ElapsedSeconds).place);
+            !rank.isEmpty()) {
+            Say(services_.speech, this, {rank});
+        }
     } else {
+        Say(services_.speech, this, {ProblemWords(round_)});
         // The box that keeps the focus asks the new sum now.
         accessibility::AnnounceFocused(box, services_.listening());
     }

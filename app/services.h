@@ -4,7 +4,7 @@
 // What the practice and test sheet windows are given from outside their own rules, each the real
 // thing unless said otherwise: the clock the program's random source reseeds from, how an error is
 // reported to the child, whether an assistive tool listens, and how long a second of the practice
-// window's clock lasts.
+// window's clock lasts, and the program's voice (none unless given: the windows then say nothing).
 #pragma once
 
 #include <QString>
@@ -16,6 +16,7 @@
 #include "random.h"
 
 class QWidget;
+class Speech;
 
 struct Services {
     drill::RandomSource::Clock randomClock = drill::HighResolutionCounter;
@@ -24,4 +25,6 @@ struct Services {
     std::function<bool()> listening = accessibility::Listening;
     // The interval of the practice window's one-second timer.
     std::chrono::milliseconds second{1000};
+    // What the windows say aloud (speech.h); owned by whoever gives it, for the windows' life.
+    Speech* speech = nullptr;
 };

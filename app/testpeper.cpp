@@ -19,6 +19,7 @@
 #include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "speech.h"
 #include "style.h"
 
 TForm3* Form3 = nullptr;
@@ -136,6 +137,8 @@ TForm3::TForm3(const Choices& choices, drill::RandomSource& random, Services ser
 
         an[i] = new AnswerBox(Panel1);
         an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
+        // The voice says a row's sum as its box is reached.
+        SayOnFocus(an[i], services_.speech);
     }
 
     Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
@@ -201,6 +204,7 @@ void TForm3::FormShow() {
         an[i]->setAccessibleName(
             phrases::SheetRowSum(i + 1, sheet_.rows()[i].first, sheet_.rows()[i].second));
     }
+    Say(services_.speech, this, {phrases::StartTest(), an[0]->accessibleName()});
 }
 
 void TForm3::NameControls() {
@@ -255,6 +259,7 @@ void TForm3::Panel3Click() {
                                                         : QStringLiteral("まちがい"));
     }
     accessibility::ReadOut(Label1, services_.listening());
+    Say(services_.speech, this, {phrases::Score(result.score)});
 }
 
 void TForm3::Panel2Click() {
