@@ -39,16 +39,20 @@ class PlaySoundOutput : public VoiceOutput {
   public:
     // The first sound of a process comes up to a second late; a short silence played now opens
     // the device before the first word.
-    PlaySoundOutput() { Play(QByteArray(kSampleRate / 20 * 2, '\0')); }
+    PlaySoundOutput() { Play(QByteArray(kSampleRate / 10 * 2, '\0')); }
 
     ~PlaySoundOutput() override { Stop(); }
 
+    // A new sound stops the one playing by itself. Stopping it first with a separate call made
+    // Wine now and then drop the new sound, or start it broken.
     void Play(const QByteArray& pcm) override {
-        Stop();
         if (pcm.isEmpty()) {
+            Stop();
             return;
         }
-        // PlaySound reads the file from memory while it plays: it is kept until the next call.
+        // PlaySound reads the file from memory while it plays, and the sound it replaces may
+        // still be read until the call returns: both are kept until the next call.
+        previous_ = std::move(playing_);
         playing_ = Wave(pcm);
         PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.constData()), nullptr,
                    SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
@@ -58,10 +62,12 @@ class PlaySoundOutput : public VoiceOutput {
         // Returns once the sound has stopped and its memory is no longer read.
         PlaySoundW(nullptr, nullptr, 0);
         playing_.clear();
+        previous_.clear();
     }
 
   private:
     QByteArray playing_;
+    QByteArray previous_;
 };
 
 }  // namespace
