@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program's voice clips, rendered with Open JTalk from the phrase list (phrase_list).
 
-usage: render.py PHRASES OUTPUT_DIR [CACHE_DIR]
+usage: render.py PHRASES OUTPUT_DIR
        render.py --check DIR
 
 Every phrase is rendered whole (48 kHz), its trace kept, and the audio resampled to 16 kHz mono
@@ -14,9 +14,10 @@ A composition is used only when the accent phrases of its pieces, read from thei
 are those of the sum's own whole phrase, and the cut is an accent-phrase boundary in all three;
 otherwise the sum keeps its whole clip. Every other phrase keeps its whole clip.
 
-The result lives in CACHE_DIR/voice-<key> (CACHE_DIR defaults to ~/.cache/fuwariko), the key a hash
-of the voice, the dictionary, the synthesiser, the phrase list and this file, and is rendered only
-when that folder holds no finished render; OUTPUT_DIR then gets copies of
+The whole render lives in CACHE_DIR/voice-<key> (CACHE_DIR is FUWARIKO_CACHE, else
+~/.cache/fuwariko), the key a hash of the voice, the dictionary, the synthesiser and the phrase
+list; it is rendered only when that folder holds no finished render (FUWARIKO_VOICE_JOBS
+synthesisers at a time, 4 unless set). The clips are then cut out of it into OUTPUT_DIR:
   clips.pcm    every segment, 16 kHz mono signed 16-bit little-endian, one after the other;
   clips.index  a line for every phrase: its words, a tab, its segments as START+LENGTH in samples,
                separated by commas, said one after the other;
@@ -24,8 +25,8 @@ when that folder holds no finished render; OUTPUT_DIR then gets copies of
                and every phrase's output labels;
   report.txt   the counts, sizes and the sums the check turned back to whole clips.
 --check DIR reads those files of DIR afresh and fails unless every phrase's segments carry, by
-their source phrases' traces, the accent phrases of the phrase's own trace, and every clip's
-length is its span's.
+their source phrases' traces, the accent phrases of the phrase's own trace, no cut splits an
+accent phrase, and every segment is its span's length and lies in clips.pcm.
 """
 import concurrent.futures
 import gzip
@@ -377,7 +378,7 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "--check":
         return check(argv[2])
     if len(argv) not in (3, 4):
-        fail("usage: render.py PHRASES OUTPUT_DIR [CACHE_DIR] | render.py --check DIR")
+        fail("usage: render.py PHRASES OUTPUT_DIR | render.py --check DIR")
     phrase_path = pathlib.Path(argv[1])
     output = pathlib.Path(argv[2])
     cache_root = pathlib.Path(argv[3] if len(argv) == 4 else
