@@ -5,19 +5,41 @@
 # (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
 # Sanitizer and LeakSanitizer (in build-sanitize) and runs the sanitize test preset's tests on it.
 # ./dev.sh windows does the Windows side in build-windows: Qt for Windows built once into a cache
-# (windows/build-qt.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program, its tests and
-# its installer cross-built with MinGW-w64, the tests run under Wine.
+# (qt/build.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program, its tests and
+# its installer cross-built with MinGW-w64, the tests run under Wine. ./dev.sh web does the web
+# side: Qt for WebAssembly built once into the same cache, the program and its rules' tests built
+# with emscripten, the tests run under node and in the browsers, and the static site in build-web.
+# It runs on Debian 13; elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
 # Missing Debian packages are installed first through apt-get; the voice the program's speech is
 # rendered with comes from Debian's contrib component, which voice/enable-contrib.sh enables in a
 # source file of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
+cache=${FUWARIKO_CACHE:-$HOME/.cache/fuwariko}
+
+if [ "${1:-}" = web ]; then
+    . /etc/os-release
+    if [ "${VERSION_CODENAME:-}" = bookworm ]; then
+        # Debian 12 has no emscripten: the same command in a Debian 13 tree that stays in the
+        # cache with its packages and its Qt, on a clone of this checkout's last commit.
+        sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        tree=$cache/debian13-web
+        "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" FUWARIKO_WERROR="${FUWARIKO_WERROR:-}" \
+            CI="${CI:-}" .ci/debian13 ./dev.sh web
+        home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
+        rm -rf build-web
+        cp -r "$tree$home/fuwariko/build-web" build-web
+        echo "== the site is in build-web: python3 -m http.server -d build-web"
+        exit
+    fi
+fi
 
 packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev libxcb1-dev clang-format
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic fonts-dejavu-core python3-fonttools
     desktop-file-utils appstream dpkg-dev file lintian reuse git
     xvfb xauth openbox xdotool x11-utils imagemagick librsvg2-bin
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib
@@ -27,7 +49,16 @@ packages=(
     python3-numpy pulseaudio pulseaudio-utils
 )
 
-if [ "${1:-}" = windows ]; then
+if [ "${1:-}" = web ]; then
+    # The web side needs none of the desktop's sessions: its own list.
+    packages=(
+        cmake ninja-build pkgconf dpkg-dev git python3 file
+        qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
+        fonts-ipafont-gothic python3-fonttools brotli gzip
+        chromium python3-websocket python3-pil librsvg2-bin
+        webkit2gtk-driver python3-selenium xvfb xauth
+    )
+elif [ "${1:-}" = windows ]; then
     packages+=(
         ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
         binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 nsis
@@ -59,8 +90,17 @@ fi
 werror=()
 [ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
 
+if [ "${1:-}" = web ]; then
+    qt=$(qt/build.sh web "$cache" | tail -n 1)
+    export FUWARIKO_QT_WEB=$qt EMSDK=/usr/share/emscripten
+    cmake --preset web "${werror[@]}"
+    cmake --build --preset web -j "$(nproc)"
+    ctest --preset web -j "$(nproc)"
+    exit
+fi
+
 if [ "${1:-}" = windows ]; then
-    qt=$(windows/build-qt.sh "${FUWARIKO_CACHE:-$HOME/.cache/fuwariko}" | tail -n 1)
+    qt=$(qt/build.sh windows "$cache" | tail -n 1)
     export FUWARIKO_QT_WINDOWS=$qt
     cmake --preset windows "${werror[@]}"
     cmake --build --preset windows
@@ -88,7 +128,7 @@ case "${1:-run}" in
         ctest --preset sanitize -j "$(nproc)"
         ;;
     *)
-        echo "usage: $0 [run|test|sanitize|windows]" >&2
+        echo "usage: $0 [run|test|sanitize|windows|web]" >&2
         exit 2
         ;;
 esac

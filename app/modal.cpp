@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform.h"
 #include "style.h"
 
 namespace modal {
@@ -61,7 +62,7 @@ void KeepActivationOnModalWindows(QApplication& app) {
 
 void ShowModal(QWidget* window) {
     window->setWindowModality(Qt::ApplicationModal);
-    window->show();
+    platform::ShowWindow(window);
     window->activateWindow();
 }
 

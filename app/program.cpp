@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "mainform.h"
+#include "platform.h"
 #include "rensyudisp.h"
 #include "speakerswitch.h"
 #include "speech.h"
@@ -179,15 +181,27 @@ void PrepareWhenIdleAfterFirstPaint() {
     new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
 }
 
+Services ServicesFromArguments(const QStringList& arguments) {
+    Services services;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--number-pad")) {
+            services.numberPad = [] { return true; };
+        } else if (argument == QLatin1String("--no-number-pad")) {
+            services.numberPad = [] { return false; };
+        }
+    }
+    return services;
+}
+
 int Run(QApplication& app) {
     Speech speech(ClipBook::Embedded(), SystemVoiceOutput, accessibility::Listening);
-    Services services;
+    Services services = ServicesFromArguments(QCoreApplication::arguments());
     services.speech = &speech;
     CreateMainWindow(services);
     // Closing the main window ends the program, whatever other window is merely hidden.
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    platform::EndWhenLastWindowCloses(app);
     PrepareWhenIdleAfterFirstPaint();
-    MainForm->show();
+    platform::ShowWindow(MainForm);
     app.exec();
     DestroyWindows();
     return 0;

@@ -8,6 +8,8 @@
 // comes sooner.
 #pragma once
 
+#include <QStringList>
+
 #include "services.h"
 
 class QApplication;
@@ -36,8 +38,14 @@ void DestroyWindows();
 // later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs
 // the main window created; Run() calls it before showing the main window.
 void PrepareWhenIdleAfterFirstPaint();
-// Creates the main window with the program's voice (its speaker switch in each window), shows it
-// and runs the event loop until it is closed; returns the exit status, 0.
+// The services of the program started with `arguments` (its command line, the program first, Qt's
+// own options already taken out): the real ones, but for the number pad's default, which
+// "--number-pad" makes always shown and "--no-number-pad" never, the last of them winning. Other
+// arguments are ignored.
+Services ServicesFromArguments(const QStringList& arguments);
+// Creates the main window with the services of the application's arguments and the program's voice
+// (its speaker switch in each window), shows it and runs the event loop until it is closed; returns
+// the exit status, 0.
 int Run(QApplication& app);
 
 }  // namespace program

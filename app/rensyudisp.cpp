@@ -20,6 +20,7 @@
 #include "controls.h"
 #include "intconv.h"
 #include "levels.h"
+#include "numberpad.h"
 #include "panelbutton.h"
 #include "phrases.h"
 #include "picturecontrol.h"
@@ -165,6 +166,9 @@ TRensyuForm::TRensyuForm(Choices& choices, drill::RandomSource& random, Services
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &TRensyuForm::ans1Change);
     }
+    pad_ = new numberpad::NumberPad(this, choices_.NumberPad, services_.numberPad);
+    pad_->OfferIn(ans1);
+    pad_->OfferIn(Edit1);
     connect(Timer1, &QTimer::timeout, this, &TRensyuForm::Timer1Timer);
     connect(Panel2, &PanelButton::clicked, this, &TRensyuForm::Panel2Click);
 }

@@ -23,6 +23,9 @@
 //   - Escape does nothing; the window closes by "閉じる" or the title bar.
 //   - For screen readers (see accessibility.h): each new problem is announced on the focused box;
 //     at the end of a round, while a reader listens, the focus goes to the rank text.
+//   - The number pad (numberpad.h) comes with the window where the child's choice, else the
+//     services, say so; its keys are typed into the focused answer box, and both boxes' menus
+//     offer the choice.
 #pragma once
 
 #include <QWidget>
@@ -42,6 +45,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTimer;
+namespace numberpad {
+class NumberPad;
+}
 
 class TRensyuForm : public QWidget {
     Q_OBJECT
@@ -93,6 +99,7 @@ class TRensyuForm : public QWidget {
     QProgressBar* pBsinkou;
     PanelButton* Panel2;  // "閉じる"
     QTimer* Timer1;
+    numberpad::NumberPad* pad_;
 
     void FormShow();
     void FormClose();

@@ -3,8 +3,9 @@
 
 // What the practice and test sheet windows are given from outside their own rules, each the real
 // thing unless said otherwise: the clock the program's random source reseeds from, how an error is
-// reported to the child, whether an assistive tool listens, and how long a second of the practice
-// window's clock lasts, and the program's voice (none unless given: the windows then say nothing).
+// reported to the child, whether an assistive tool listens, how long a second of the practice
+// window's clock lasts, whether the number pad comes with the exercise windows, and the program's
+// voice (none unless given: the windows then say nothing).
 #pragma once
 
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include "accessibility.h"
 #include "modal.h"
+#include "numberpad.h"
 #include "random.h"
 
 class QWidget;
@@ -27,4 +29,8 @@ struct Services {
     std::chrono::milliseconds second{1000};
     // What the windows say aloud (speech.h); owned by whoever gives it, for the windows' life.
     Speech* speech = nullptr;
+    // Whether the practice and test sheet windows show the number pad (numberpad.h) while the
+    // child has not chosen: asked at each of their showings. By default, where Qt lists a touch
+    // screen; the command line (program::ServicesFromArguments) or the platform may say otherwise.
+    std::function<bool()> numberPad = numberpad::TouchScreenListed;
 };

@@ -28,6 +28,7 @@
 #include "accessibility.h"
 #include "modal.h"
 #include "pictures.h"
+#include "platform.h"
 
 namespace style {
 namespace {
@@ -152,11 +153,12 @@ const QString kFontFamilyLatin = QStringLiteral("MS PGothic");
 }  // namespace
 
 int LoadOwnFonts(const QString& folder) {
-    if (QFontDatabase::hasFamily(kFontFamily) || QFontDatabase::hasFamily(kFontFamilyLatin)) {
+    const QDir dir(folder);
+    if (!dir.exists() || QFontDatabase::hasFamily(kFontFamily) ||
+        QFontDatabase::hasFamily(kFontFamilyLatin)) {
         return 0;
     }
     int added = 0;
-    const QDir dir(folder);
     for (const QString& name :
          dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) != -1) {
@@ -170,14 +172,16 @@ void SetupApplication(QApplication& app) {
     app.setStyle(new ChildStyle);
     app.setPalette(app.style()->standardPalette());
     // Proportional Japanese Gothics, best first. fontconfig's own fallback for Japanese text is
-    // usually a fixed-pitch face, which spreads the kana far apart.
-    QFont::insertSubstitutions(
-        kFontFamily, {kFontFamilyLatin, QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                      QStringLiteral("TakaoPGothic"), QStringLiteral("IPAexGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    // usually a fixed-pitch face, which spreads the kana far apart. The program's own font has the
+    // whole IPAPGothic's glyphs for its texts, and only those.
+    QFont::insertSubstitutions(kFontFamily,
+                               {kFontFamilyLatin, QStringLiteral("IPAPGothic"), kOwnFontFamily,
+                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
+                                QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
 #ifdef Q_OS_WIN
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 #endif
+    LoadOwnFonts(kEmbeddedFontFolder);
     app.setFont(Font(12));
     // A steady text cursor: easy for a child to find, and an open window stays asleep between the
     // practice clock's ticks instead of waking twice a second to blink it.
@@ -279,7 +283,7 @@ QString TitleFromProgramPath(const QString& programPath) {
 }
 
 QString ApplicationTitle() {
-    return TitleFromProgramPath(QCoreApplication::applicationFilePath());
+    return TitleFromProgramPath(platform::ProgramPath());
 }
 
 }  // namespace style

@@ -36,14 +36,26 @@ inline constexpr int kRadioIndicator = 18;
 // the proportional Japanese Gothics that are, or that come with the program (LoadOwnFonts).
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
-// Where the design family is missing (under either of its names), adds the fonts in `folder` (the
-// folder "fonts" beside the program on Windows, which holds IPAPGothic) to the program's fonts,
-// and returns how many it added. Does nothing where the design family is there or the folder is
-// absent, as on Linux, whose packages bring the Gothics.
+// The family of the program's own font: IPAPGothic's glyphs of every character the program shows,
+// under a name of its own (the build makes it; font/own_font.cmake). Where both are there, the
+// whole IPAPGothic is preferred to it.
+inline const QString kOwnFontFamily = QStringLiteral("Fuwariko Gothic");
+
+// The resource folder of fonts built into the program (the build's FUWARIKO_EMBED_FONT, for the
+// web), which SetupApplication() loads where the design family is missing. Apart from ":/fonts",
+// where Qt keeps the fonts it embeds itself.
+inline const QString kEmbeddedFontFolder = QStringLiteral(":/fuwariko/fonts");
+
+// Where the folder exists and the design family is missing (under either of its names), adds the
+// fonts in `folder` (the folder "fonts" beside the program on Windows, or kEmbeddedFontFolder) to
+// the program's fonts, and returns how many it added. Does nothing where the folder is absent, as
+// on Linux, whose packages bring the Gothics, without even reading the font database, which the
+// program leaves until its first paint; nor where the design family is there.
 int LoadOwnFonts(const QString& folder);
 
 // Called once before any window exists: one widget style on every desktop, the font substitutions,
-// the base font of 12 pixels, the accessibility bridge, and the keyboard kept on modal windows
+// the program's own fonts (LoadOwnFonts: beside the program on Windows, and built in), the base
+// font of 12 pixels, the accessibility bridge, and the keyboard kept on modal windows
 // (modal::KeepActivationOnModalWindows). The program icon follows with SetProgramIcon().
 //
 // The style is Fusion with a child's changes: radio indicators as large as their text with a

@@ -15,6 +15,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
+#include "numberpad.h"
 #include "panelbutton.h"
 #include "phrases.h"
 #include "picturecontrol.h"
@@ -99,8 +100,7 @@ class AnswerBox : public QLineEdit {
 
 }  // namespace
 
-TForm3::TForm3(const Choices& choices, drill::RandomSource& random, Services services,
-               QWidget* parent)
+TForm3::TForm3(Choices& choices, drill::RandomSource& random, Services services, QWidget* parent)
     : QWidget(parent), choices_(choices), services_(std::move(services)), sheet_(random) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
 
@@ -167,6 +167,10 @@ TForm3::TForm3(const Choices& choices, drill::RandomSource& random, Services ser
     // Enter moves on from an1 … an19; an20 has no such handler, so Enter there stays put.
     for (int i = 0; i + 1 < kRows; ++i) {
         connect(an[i], &QLineEdit::returnPressed, this, [this, i] { anKeyPress(i + 1); });
+    }
+    pad_ = new numberpad::NumberPad(this, choices_.NumberPad, services_.numberPad);
+    for (QLineEdit* box : an) {
+        pad_->OfferIn(box);
     }
     connect(Panel3, &PanelButton::clicked, this, &TForm3::Panel3Click);
     connect(Panel2, &PanelButton::clicked, this, &TForm3::Panel2Click);

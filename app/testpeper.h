@@ -8,6 +8,8 @@
 // hidden, answers emptied, twenty rows drawn at the current Level, the focus in the first box.
 // Minimising and restoring the window is not a new showing and keeps the child's answers.
 // Escape does nothing; the window closes only by its close button or the title bar.
+// The number pad (numberpad.h) comes with the window where the child's choice, else the services,
+// say so; its keys are typed into the focused answer box, and every box's menu offers the choice.
 #pragma once
 
 #include <QWidget>
@@ -22,16 +24,20 @@ class PictureControl;
 class QFrame;
 class QLabel;
 class QLineEdit;
+namespace numberpad {
+class NumberPad;
+}
 
 class TForm3 : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kRows = drill::TestSheet::kRows;
 
-    // Reads the Level of `choices` at every showing and draws from `random`, which must outlive
-    // the window. Every control carries its name from the design as its object name; the unnamed
+    // Reads the Level of `choices` at every showing, keeps the child's choice of the number pad
+    // in it and draws from `random`, which must outlive the window. Every control carries its name
+    // from the design as its object name; the unnamed
     // "+" and "=" of row n as plusSign<n>, equalsSign<n>.
-    TForm3(const Choices& choices, drill::RandomSource& random, Services services = {},
+    TForm3(Choices& choices, drill::RandomSource& random, Services services = {},
            QWidget* parent = nullptr);
 
     // Decodes and scales the correct mark before its first showing; every row shares its scaling.
@@ -56,6 +62,7 @@ class TForm3 : public QWidget {
     std::array<QLabel*, kRows> plusSigns;      // the "+" of each row
     std::array<QLabel*, kRows> equalsSigns;    // the "=" of each row
     std::array<QLineEdit*, kRows> an;          // answer boxes, at most 3 characters
+    numberpad::NumberPad* pad_;
 
     // Focus to an1, then the fill: marks and score hidden, answers emptied, new rows at Level.
     void FormShow();
@@ -71,7 +78,7 @@ class TForm3 : public QWidget {
     void HideMarks();
     void NameControls();
 
-    const Choices& choices_;
+    Choices& choices_;
     const Services services_;
     drill::TestSheet sheet_;
 };

@@ -79,6 +79,9 @@ MAIN_TITLE = "MainForm"
 PRACTICE_TITLE = "RensyuForm"
 SHEET_TITLE = "Form3"
 WINDOW_TITLES = (MAIN_TITLE, PRACTICE_TITLE, SHEET_TITLE)
+# The number pad's window, which a right click's menu in an answer box may bring up: neither an
+# error box nor a window that takes the keyboard.
+PAD_TITLE = "すうじの キー"
 
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
@@ -379,7 +382,7 @@ class Monkey:
 
     def error_box(self, windows=None):
         for window, title in windows if windows is not None else self.windows():
-            if title not in WINDOW_TITLES:
+            if title not in WINDOW_TITLES and title != PAD_TITLE:
                 return window
         return None
 
@@ -642,7 +645,8 @@ class Monkey:
 
         if active is None:
             # Nothing of the program has the keyboard: a child brings a window back.
-            shown = [w for w, t in windows if t != MAIN_TITLE] or [w for w, _ in windows]
+            shown = [w for w, t in windows if t not in (MAIN_TITLE, PAD_TITLE)] or \
+                [w for w, t in windows if t != PAD_TITLE]
             if shown:
                 window = self.rng.choice(shown)
                 self.xs.activate(window)

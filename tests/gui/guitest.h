@@ -50,6 +50,10 @@ inline bool& Listening() {
     static bool listening = false;
     return listening;
 }
+inline bool& NumberPad() {
+    static bool shown = false;
+    return shown;
+}
 inline ErrorRecorder*& Recorder() {
     static ErrorRecorder* recorder = nullptr;
     return recorder;
@@ -68,13 +72,19 @@ inline void SetListening(bool listening) {
     detail::Listening() = listening;
 }
 
+// Whether the windows made by FreshProgram show the number pad while the child has not chosen
+// (what their services say, whatever input devices Qt lists); false at every FreshProgram.
+inline void SetNumberPad(bool shown) {
+    detail::NumberPad() = shown;
+}
+
 // The error report of the windows made by FreshProgram: the recorder alive now, if any, or else
 // the real error box.
 inline void ReportError(QWidget* parent, const QString& text);
 
-// What the windows made by FreshProgram are given: the clock, error report and listening above,
-// and a second of the practice window's clock so long that it never passes on its own; its ticks
-// come from Tick().
+// What the windows made by FreshProgram are given: the clock, error report, listening and number
+// pad above, and a second of the practice window's clock so long that it never passes on its own;
+// its ticks come from Tick().
 inline Services TestServices() {
     Services services;
     services.randomClock = [] {
@@ -83,6 +93,7 @@ inline Services TestServices() {
     services.reportError = ReportError;
     services.listening = [] { return detail::Listening() || accessibility::Listening(); };
     services.second = std::chrono::hours(24);
+    services.numberPad = [] { return detail::NumberPad(); };
     return services;
 }
 
@@ -119,6 +130,7 @@ inline void Activate(QWidget* window) {
 // test function sees what an earlier one left; the main window shown and active.
 inline void FreshProgram() {
     SetListening(false);
+    SetNumberPad(false);
     CreateWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));

@@ -52,11 +52,13 @@ class MainFormTest : public QObject {
     }
 
     // Catches the fault of falling back to fontconfig's default Japanese face, which is
-    // fixed-pitch and spreads the kana apart.
+    // fixed-pitch and spreads the kana apart. The program's own font (under Wine, where the
+    // program loads it) is IPAPGothic's glyphs.
     void baseFontIsAProportionalJapaneseGothic() {
         const QFontInfo info(guitest::Find<QLabel>(MainForm, "Label1")->font());
         QVERIFY2(info.family().contains(QStringLiteral("PGothic")) ||
-                     info.family().contains(QStringLiteral("Noto Sans CJK")),
+                     info.family().contains(QStringLiteral("Noto Sans CJK")) ||
+                     info.family() == style::kOwnFontFamily,
                  qPrintable(info.family()));
         QVERIFY(!info.fixedPitch());
     }

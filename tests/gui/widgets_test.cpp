@@ -263,8 +263,8 @@ class WidgetsTest : public QObject {
         QCOMPARE(box.text(), QStringLiteral("'s' は整数ではありません."));
     }
 
-    // The Gothic that comes with the program on Windows must be loaded where the design face is
-    // missing (as under Wine and on a Windows of another language), and a folder that is not
+    // The program's own Gothic that comes with it on Windows must be loaded where the design face
+    // is missing (as under Wine and on a Windows of another language), and a folder that is not
     // there must change nothing.
     void ownFontsLoadWhereTheDesignFaceIsMissing() {
         QVERIFY(!QFontDatabase::hasFamily(style::kFontFamily));
@@ -272,11 +272,11 @@ class WidgetsTest : public QObject {
         QVERIFY(dir.isValid());
         QCOMPARE(style::LoadOwnFonts(dir.filePath(QStringLiteral("absent"))), 0);
         QVERIFY(QFile::copy(QStringLiteral(FUWARIKO_TEST_FONT),
-                            dir.filePath(QStringLiteral("ipagp.ttf"))));
-        QFile notAFont(dir.filePath(QStringLiteral("licence.txt")));
+                            dir.filePath(QStringLiteral("fuwariko-gothic.ttf"))));
+        QFile notAFont(dir.filePath(QStringLiteral("fuwariko-gothic.txt")));
         QVERIFY(notAFont.open(QIODevice::WriteOnly));
         QCOMPARE(style::LoadOwnFonts(dir.path()), 1);
-        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")));
+        QVERIFY(QFontDatabase::hasFamily(style::kOwnFontFamily));
     }
 
     // A Japanese input method left in hiragana mode turns the key 1 into a composed "１", which

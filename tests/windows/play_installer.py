@@ -69,10 +69,10 @@ def play(setup, outdir, env):
         user = next(os.path.join(drive, "users", u) for u in os.listdir(os.path.join(drive, "users"))
                     if u != "Public")
     installed = os.path.join(user, "AppData", "Local", "Programs", "Fuwariko")
-    for part in ["fuwariko.exe", "uninstall.exe", "licence.txt", "fonts/ipagp.ttf",
+    for part in ["fuwariko.exe", "uninstall.exe", "licence.txt", "fonts/fuwariko-gothic.ttf",
                  "licences/GPL-3.0-or-later.txt", "licences/Qt-LGPL-3.0-only.txt",
-                 "licences/IPA-font.txt", "licences/CC-BY-SA-4.0.txt", "licences/CC-BY-3.0.txt",
-                 "licences/voice.txt"]:
+                 "licences/IPA-font.txt", "licences/Fuwariko-Gothic.txt",
+                 "licences/CC-BY-SA-4.0.txt", "licences/CC-BY-3.0.txt", "licences/voice.txt"]:
         if not os.path.isfile(os.path.join(installed, part)):
             raise Failure(f"the install has no {part} in the user's programs folder")
     shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",

@@ -30,37 +30,11 @@ import time
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import places  # noqa: E402  (the windows' fixed places)
+from pixelplay import MAIN, Failure, log, play_windows  # noqa: E402  (the play by pixels)
 
-PLAY_SECONDS = 150
+PLAY_SECONDS = 300
 KEY_HOLD = 0.12
 POLL = 0.05
-
-# Client sizes and, in client coordinates, what the play reads and clicks, from the windows' fixed
-# places.
-MAIN = ("MainForm", *places.client_size("MainForm"))
-ROUND = ("RensyuForm", *places.client_size("RensyuForm"))
-SHEET = ("Form3", *places.client_size("Form3"))
-TEST_START = places.centre(MAIN[0], "BitBtn3")  # the test's start button on the main window
-ROUND_BOX = places.inset(places.box(ROUND[0], "ans1"), 4)  # inside the repeat answer box
-ROUND_BAR = places.box(ROUND[0], "pBsinkou")  # the progress bar
-# The band of award pictures above the panel, across the window.
-ROUND_AWARDS = (0, places.box(ROUND[0], "Image1")[1], ROUND[1], places.box(ROUND[0], "Image1")[3])
-# The row of counting pictures in the panel, across the panel.
-ROUND_COUNTING = (places.box(ROUND[0], "Panel1")[0], places.box(ROUND[0], "Image11")[1],
-                  places.box(ROUND[0], "Panel1")[2], places.box(ROUND[0], "Image11")[3])
-ROUND_CLOSE = places.centre(ROUND[0], "Panel2")
-SHEET_SCORE_BUTTON = places.centre(SHEET[0], "Panel3")
-SHEET_CLOSE = places.centre(SHEET[0], "Panel2")
-WRONG_ROWS = (2, 13)
-
-
-class Failure(Exception):
-    pass
-
-
-def log(message):
-    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
 
 
 class Screen:
@@ -69,6 +43,11 @@ class Screen:
     def __init__(self):
         self.x = xdisplay.Display()
         self.root = self.x.screen().root
+        # The play's keys are short presses. On a loaded machine a key's release can reach the
+        # server after its repeat delay, and the repeated digit then lands in the next problem's
+        # box: the server repeats no key in this play.
+        self.x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self.x.sync()
 
     def windows(self):
         """Visible top-level windows: title -> X window."""
@@ -138,22 +117,6 @@ class Screen:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def count(pixels, test):
-    return sum(1 for row in pixels for p in row if test(p))
-
-
-def is_blue_fill(p):
-    return p[2] > p[0] + 40
-
-
-def is_red(p):
-    return p[0] > 180 and p[1] < 90 and p[2] < 90
-
-
-def is_ink(p):
-    return sum(p) < 3 * 128
-
-
 def check_client(screen, window, expected):
     title, width, height = expected
     geometry = window.get_geometry()
@@ -174,158 +137,6 @@ def check_client(screen, window, expected):
     log(f"{title}: {width}x{height} at {x},{y}")
 
 
-def wait_until(what, probe, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(POLL)
-    raise Failure(f"{what}: not within {seconds} s")
-
-
-def error_box_round_trip(screen, window, empty_box):
-    before = set(screen.windows())
-    screen.key("q")
-    box = wait_until("the error box", lambda: [t for t in screen.windows() if t not in before])
-    log(f"error box {box[0]!r} is up")
-    screen.key("Return")
-    wait_until("the error box to go", lambda: not [t for t in screen.windows() if t not in before])
-    time.sleep(0.5)
-    if [t for t in screen.windows() if t not in before]:
-        raise Failure("the error box came back after Enter")
-    if screen.grab(window, ROUND_BOX) == empty_box:
-        raise Failure("the letter is gone from the answer box")
-    screen.key("BackSpace")
-    wait_until("the answer box to empty", lambda: screen.grab(window, ROUND_BOX) == empty_box)
-
-
-def play_round(screen, window, empty_box, awards_before):
-    """Ten right answers, each found by trying the sums from 2 up. A right answer moves the
-    progress bar on; the tenth hides the bar and shows the award pictures instead."""
-    fill = count(screen.grab(window, ROUND_BAR), is_blue_fill)
-    for problem in range(10):
-        for answer in range(2, 21):
-            text = str(answer)
-            screen.type(text)
-            started = time.monotonic()
-            accepted = False
-            while time.monotonic() - started < 1.5:
-                now = count(screen.grab(window, ROUND_BAR), is_blue_fill)
-                if now > fill or (problem == 9 and
-                                   screen.grab(window, ROUND_AWARDS) != awards_before):
-                    fill = now
-                    accepted = True
-                    break
-                if time.monotonic() - started > 0.4 and screen.grab(window, ROUND_BOX) != empty_box:
-                    break
-                time.sleep(POLL)
-            if accepted:
-                log(f"sum {problem + 1}: {answer}")
-                break
-            for _ in text:
-                screen.key("BackSpace")
-            wait_until("the wrong answer to go", lambda: screen.grab(window, ROUND_BOX) == empty_box)
-        else:
-            raise Failure(f"no answer from 2 to 20 was taken for sum {problem + 1}")
-        if problem < 9:
-            wait_until("the answer box to empty",
-                       lambda: screen.grab(window, ROUND_BOX) == empty_box, seconds=3)
-
-
-def ink_columns(pixels):
-    """The ink of a number's picture, cut into its digits at the blank columns between them."""
-    width = len(pixels[0])
-    columns = [any(is_ink(row[i]) for row in pixels) for i in range(width)]
-    digits, start = [], None
-    for i, inked in enumerate(columns + [False]):
-        if inked and start is None:
-            start = i
-        elif not inked and start is not None:
-            digits.append(crop(pixels, start, i))
-            start = None
-    return digits
-
-
-def crop(pixels, left, right):
-    rows = [[is_ink(p) for p in row[left:right]] for row in pixels]
-    inked = [j for j, row in enumerate(rows) if any(row)]
-    return rows[inked[0]:inked[-1] + 1]
-
-
-def difference(a, b):
-    """Pixels that differ between two ink pictures, at the best of small shifts."""
-    best = None
-    for dy in (-1, 0, 1):
-        for dx in (-1, 0, 1):
-            wrong = 0
-            for j in range(max(len(a), len(b)) + 1):
-                for i in range(max(len(a[0]), len(b[0])) + 1):
-                    pa = 0 <= j < len(a) and 0 <= i < len(a[0]) and a[j][i]
-                    jb, ib = j + dy, i + dx
-                    pb = 0 <= jb < len(b) and 0 <= ib < len(b[0]) and b[jb][ib]
-                    wrong += pa != pb
-            best = wrong if best is None else min(best, wrong)
-    return best
-
-
-def sheet_places(row):
-    n = row + 1
-    box = places.box(SHEET[0], f"an{n}")
-    return {
-        "mark": places.box(SHEET[0], f"Image{n}"),
-        "first": places.box(SHEET[0], f"lbm{n}"),
-        "second": places.box(SHEET[0], f"lbn{n}"),
-        "box": places.inset(box, 3),
-        "box_centre": places.centre(SHEET[0], f"an{n}"),
-    }
-
-
-def read_number(pixels, templates):
-    value = 0
-    for digit in ink_columns(pixels):
-        value = value * 10 + min(range(10), key=lambda d: difference(digit, templates[d]))
-    return value
-
-
-def play_sheet(screen, window, outdir):
-    rows = [sheet_places(i) for i in range(20)]
-    # Digits in the sheet's own face and size: 0 to 9 typed into the first ten boxes, Enter
-    # between them, as a child moves down the sheet.
-    for digit in range(10):
-        screen.type(str(digit))
-        screen.key("Return")
-    time.sleep(0.3)
-    templates = []
-    for digit in range(10):
-        pieces = ink_columns(screen.grab(window, rows[digit]["box"]))
-        if len(pieces) != 1:
-            raise Failure(f"the digit {digit} typed into box {digit + 1} shows as {len(pieces)} "
-                          "pieces")
-        templates.append(pieces[0])
-    sums = []
-    for row in rows:
-        first = read_number(screen.grab(window, row["first"]), templates)
-        second = read_number(screen.grab(window, row["second"]), templates)
-        sums.append(first + second)
-    log(f"sheet read: {sums}")
-    for i, row in enumerate(rows):
-        screen.click(window, row["box_centre"])
-        screen.key("End")
-        for _ in range(3):
-            screen.key("BackSpace")
-        screen.type(str(sums[i] + 1 if i in WRONG_ROWS else sums[i]))
-    screen.click(window, SHEET_SCORE_BUTTON)
-    time.sleep(1.0)
-    screen.screenshot(os.path.join(outdir, "wine-sheet.png"))
-    for i, row in enumerate(rows):
-        red = count(screen.grab(window, row["mark"]), is_red)
-        if (red > 20) == (i in WRONG_ROWS):
-            raise Failure(f"row {i + 1} ({'wrong' if i in WRONG_ROWS else 'right'}): "
-                          f"{red} red pixels beside it")
-    log("sheet scored: a ring beside each right row, none beside the two wrong ones")
-
-
 def play(program, outdir, env):
     started = time.monotonic()
     process = subprocess.Popen(["wine", program], env=env)
@@ -333,37 +144,7 @@ def play(program, outdir, env):
     main = screen.wait_window(MAIN[0], seconds=60)
     log(f"main window after {time.monotonic() - started:.1f} s")
     time.sleep(0.5)
-    check_client(screen, main, MAIN)
-    screen.screenshot(os.path.join(outdir, "wine-main.png"))
-
-    screen.key("Return")
-    window = screen.wait_window(ROUND[0])
-    time.sleep(0.5)
-    check_client(screen, window, ROUND)
-    oranges = count(screen.grab(window, ROUND_COUNTING), lambda p: p[0] > 200 and p[2] < 100)
-    if oranges < 200:
-        raise Failure(f"no counting pictures in the round ({oranges} orange pixels)")
-    screen.screenshot(os.path.join(outdir, "wine-round.png"))
-    empty_box = screen.grab(window, ROUND_BOX)
-    error_box_round_trip(screen, window, empty_box)
-    awards_before = screen.grab(window, ROUND_AWARDS)
-    play_round(screen, window, empty_box, awards_before)
-    time.sleep(0.5)
-    if screen.grab(window, ROUND_AWARDS) == awards_before:
-        raise Failure("no award picture after the tenth right answer")
-    screen.screenshot(os.path.join(outdir, "wine-complete.png"))
-    log("round complete: the award pictures show")
-    screen.click(window, ROUND_CLOSE)
-    screen.wait_window(ROUND[0], present=False)
-
-    screen.click(main, TEST_START)
-    window = screen.wait_window(SHEET[0])
-    time.sleep(0.5)
-    check_client(screen, window, SHEET)
-    play_sheet(screen, window, outdir)
-    screen.click(window, SHEET_CLOSE)
-    screen.wait_window(SHEET[0], present=False)
-
+    play_windows(screen, outdir, lambda window, expected: check_client(screen, window, expected))
     screen.key("c", modifier="alt")
     status = process.wait(timeout=20)
     if status != 0:

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What differs between the desktops and a browser page, each in a file of its own:
+// platform_desktop.cpp (Linux, Windows) and platform_web.cpp (WebAssembly).
+#pragma once
+
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace platform {
+
+// The path that the program's title is made from (style::ApplicationTitle): the program file on a
+// desktop; in a browser, which runs no program file, the program's own name.
+QString ProgramPath();
+
+// Shows a top-level window at its own fixed size and place. A browser page would otherwise make
+// every window fill the page.
+void ShowWindow(QWidget* window);
+
+// Makes closing the last window (the main window: the others are merely hidden) end the program.
+// On a desktop the event loop ends and main() returns. A page's event loop never returns to
+// main(): the program ends at once, with status 0, and the page offers to start again.
+void EndWhenLastWindowCloses(QApplication& app);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform.h"
+
+namespace platform {
+
+QString ProgramPath() {
+    return QCoreApplication::applicationFilePath();
+}
+
+void ShowWindow(QWidget* window) {
+    window->show();
+}
+
+void EndWhenLastWindowCloses(QApplication& app) {
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+}
+
+}  // namespace platform

@@ -1,0 +1,540 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Plays the web page in a real browser, as a child does, each step judged from what the page
+shows: the windows' title bars and places in the page, and the pixels of their client areas.
+
+usage: play_browser.py chromium|webkit SITE_DIR OUTPUT_DIR
+
+The site is served from a loopback port of its own. In Chromium (headless, over the DevTools
+protocol): the main window centred with its caption and the focus on the repeat practice's start
+button; the repeat round at the easiest level by keys, its counting pictures, a letter's error box
+with its title left by Enter, ten right answers to the rank's award pictures; the test sheet
+answered wholly by touch on the number pad and scored, a red ring beside each right row; Alt+C,
+after which the page offers to start again, and does; the same page at twice the pixels, with the
+pictures drawn from their larger forms; an iPad's upright width, the page scaled to fit; what Qt's
+accessibility layer gives the browser, once a screen reader's user has pressed its button; and a
+second visit with the server gone, served by the service worker. In WebKit (WebKitGTK's
+MiniBrowser through its WebDriver, in an Xvfb of its own): the same play by keys.
+
+Screenshots go to OUTPUT_DIR as web-<browser>-*.png; a failure leaves web-<browser>-failure.png.
+"""
+
+import io
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+import places  # noqa: E402  (the windows' fixed places)
+from pixelplay import MAIN, ROUND, SHEET, Failure, count, log, play_windows  # noqa: E402
+import cdp  # noqa: E402
+
+PLAY_SECONDS = 420
+KEY_HOLD = 0.12
+POLL = 0.05
+
+# The Qt windows in the page: each is a div.qt-window in the screen's shadow root, its title in
+# the title bar's .window-name, its client area the canvas.
+WINDOWS_JS = """(() => {
+  const host = document.querySelector('#qt-shadow-container');
+  const root = host && host.shadowRoot;
+  if (!root) return [];
+  return [...root.querySelectorAll('.qt-window')]
+    .filter(w => getComputedStyle(w).display !== 'none' && getComputedStyle(w).visibility !== 'hidden')
+    .map(w => {
+      const name = w.querySelector('.window-name');
+      const bar = w.querySelector('.title-bar');
+      const canvas = w.querySelector('canvas.qt-window-content');
+      const r = canvas.getBoundingClientRect();
+      const f = w.getBoundingClientRect();
+      return { title: name ? name.textContent : '', hasTitleBar: w.classList.contains('has-title'),
+               barShown: !!bar && getComputedStyle(bar).display !== 'none',
+               x: r.left, y: r.top, width: r.width, height: r.height,
+               frame: [f.left, f.top, f.width, f.height] };
+    });
+})()"""
+VIEW_JS = "[window.innerWidth, window.innerHeight, window.devicePixelRatio]"
+
+# X keysym names to the DOM's key, code and key code.
+KEYS = {"Return": ("Enter", "Enter", 13, "\r"), "BackSpace": ("Backspace", "Backspace", 8, ""),
+        "End": ("End", "End", 35, ""), "Tab": ("Tab", "Tab", 9, ""),
+        "Escape": ("Escape", "Escape", 27, "")}
+
+
+def dom_key(name):
+    if name in KEYS:
+        return KEYS[name]
+    if len(name) == 1 and name.isdigit():
+        return name, f"Digit{name}", ord(name), name
+    if len(name) == 1 and name.isalpha():
+        return name, f"Key{name.upper()}", ord(name.upper()), name
+    raise ValueError(name)
+
+
+class Window(dict):
+    """A Qt window as the page shows it (its title, client area in CSS pixels)."""
+
+    def __hash__(self):
+        return hash(self["title"])
+
+
+class PageScreen:
+    """The play's screen (pixelplay.py) over a browser page; a driver gives evaluate(js),
+    png() of the viewport, key(down, params), pointer(x, y, down) and tap(x, y, down)."""
+
+    last = None  # the newest, for the screenshot of a failure
+
+    def __init__(self, driver):
+        self.driver = driver
+        PageScreen.last = self
+
+    def windows(self):
+        return {w["title"]: Window(w) for w in self.driver.evaluate(WINDOWS_JS) or []}
+
+    def wait_window(self, title, present=True, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            window = self.windows().get(title)
+            if (window is not None) == present:
+                return window
+            time.sleep(POLL)
+        raise Failure(f"window {title!r} {'never showed' if present else 'stayed'}")
+
+    def fresh(self, window):
+        return self.windows().get(window["title"], window)
+
+    def grab(self, window, area):
+        window = self.fresh(window)
+        image = Image.open(io.BytesIO(self.driver.png())).convert("RGB")
+        scale = image.width / self.driver.evaluate("window.innerWidth")
+        x, y, w, h = area
+        left, top = round((window["x"] + x) * scale), round((window["y"] + y) * scale)
+        box = image.crop((left, top, left + round(w * scale), top + round(h * scale)))
+        if scale != 1:
+            box = box.resize((w, h), Image.BOX)
+        pixels = list(box.getdata())
+        return [pixels[j * w:(j + 1) * w] for j in range(h)]
+
+    def key(self, name, modifier=None):
+        key, code, number, text = dom_key(name)
+        modifiers = 1 if modifier == "alt" else 0
+        if modifier == "alt":
+            self.driver.key(True, {"key": "Alt", "code": "AltLeft", "windowsVirtualKeyCode": 18,
+                                   "modifiers": 1})
+        params = {"key": key, "code": code, "windowsVirtualKeyCode": number,
+                  "modifiers": modifiers}
+        self.driver.key(True, dict(params, text=text if not modifiers else ""))
+        time.sleep(KEY_HOLD)
+        self.driver.key(False, params)
+        if modifier == "alt":
+            self.driver.key(False, {"key": "Alt", "code": "AltLeft", "windowsVirtualKeyCode": 18})
+        time.sleep(0.08)
+
+    def type(self, text):
+        for character in text:
+            self.key(character)
+
+    def click(self, window, point):
+        window = self.fresh(window)
+        x, y = window["x"] + point[0], window["y"] + point[1]
+        self.driver.pointer(x, y, None)
+        time.sleep(0.1)
+        self.driver.pointer(x, y, True)
+        time.sleep(KEY_HOLD)
+        self.driver.pointer(x, y, False)
+        time.sleep(0.1)
+
+    def screenshot(self, path):
+        with open(path, "wb") as file:
+            file.write(self.driver.png())
+
+
+def check_client(screen, window, expected):
+    """The window at its fixed client size, with its caption in a title bar, centred in the page."""
+    title, width, height = expected
+    if (round(window["width"]), round(window["height"])) != (width, height):
+        raise Failure(f"{title} is {window['width']}x{window['height']}, not {width}x{height}")
+    if not window["hasTitleBar"] or not window["barShown"]:
+        raise Failure(f"{title} shows no title bar")
+    page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
+    # Centred as on a desktop: by its client area where the frame is not yet known at the first
+    # showing, by its frame afterwards; the title bar moves the client area down a little.
+    x, y = window["x"], window["y"]
+    if abs(x - (page_width - width) / 2) > 8 or not -2 <= y - (page_height - height) / 2 <= 40:
+        raise Failure(f"{title} at {x:.0f},{y:.0f} is not centred in the "
+                      f"{page_width}x{page_height} page")
+    log(f"{title}: {width}x{height} at {window['x']:.0f},{window['y']:.0f} with its caption")
+
+
+class ChromiumDriver:
+    """Chromium over the DevTools protocol (cdp.py)."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.buttons = 0
+
+    def evaluate(self, js):
+        return self.browser.evaluate(js)
+
+    def png(self):
+        import base64
+        return base64.b64decode(self.browser.send("Page.captureScreenshot", format="png")["data"])
+
+    def key(self, down, params):
+        self.browser.send("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", **params)
+
+    def pointer(self, x, y, down):
+        kind = "mouseMoved" if down is None else "mousePressed" if down else "mouseReleased"
+        self.buttons = 1 if down else 0
+        self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          buttons=self.buttons, clickCount=0 if down is None else 1)
+
+    def tap(self, x, y, down):
+        self.browser.send("Input.dispatchTouchEvent", type="touchStart" if down else "touchEnd",
+                          touchPoints=[{"x": x, "y": y, "radiusX": 8, "radiusY": 8,
+                                        "force": 1, "id": 1}] if down else [])
+
+
+class WebKitDriver:
+    """WebKitGTK's MiniBrowser through its WebDriver (Selenium)."""
+
+    def __init__(self):
+        from selenium import webdriver
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        from selenium.webdriver.common.keys import Keys
+        self.ActionChains, self.ActionBuilder, self.Keys = ActionChains, ActionBuilder, Keys
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+        options.add_argument("--automation")
+        options.add_argument("--geometry=1280x900")
+        self.driver = webdriver.WebKitGTK(options=options)
+        self.driver.set_window_size(1280, 900)
+
+    def evaluate(self, js):
+        return self.driver.execute_script("return " + js)
+
+    def png(self):
+        return self.driver.get_screenshot_as_png()
+
+    def key(self, down, params):
+        special = {"Enter": self.Keys.ENTER, "Backspace": self.Keys.BACK_SPACE,
+                   "End": self.Keys.END, "Tab": self.Keys.TAB, "Escape": self.Keys.ESCAPE,
+                   "Alt": self.Keys.ALT}
+        value = special.get(params["key"], params["key"])
+        chain = self.ActionChains(self.driver, duration=0)
+        (chain.key_down if down else chain.key_up)(value)
+        chain.perform()
+
+    def pointer(self, x, y, down):
+        actions = self.ActionBuilder(self.driver, duration=0)
+        actions.pointer_action.move_to_location(int(x), int(y))
+        if down is True:
+            actions.pointer_action.pointer_down()
+        elif down is False:
+            actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def close(self):
+        self.driver.quit()
+
+
+def is_ring(p):
+    return p[0] > 200 and 90 < p[1] < 170 and p[2] < 60
+
+
+def check_start_focus(screen, main):
+    """The focus ring where the desktop has it at start: on the repeat practice's start button."""
+    def ring(name):
+        return count(screen.grab(main, places.box(MAIN[0], name)), is_ring)
+    rings = {name: ring(name) for name in ("StartButton", "rgNani", "BitBtn2", "BitBtn3")}
+    if rings["StartButton"] < 40 or max(rings["rgNani"], rings["BitBtn2"], rings["BitBtn3"]) > 5:
+        raise Failure(f"the focus at start is not on the repeat start button: ring pixels {rings}")
+    log("focus at start: the repeat practice's start button")
+
+
+def wait_page(screen, what, js, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = screen.driver.evaluate(js)
+        if value:
+            return value
+        time.sleep(POLL)
+    raise Failure(f"{what}: not within {seconds} s")
+
+
+def view_shown(view):
+    return f"!document.getElementById('{view}').hidden"
+
+
+def close_and_start_again(screen, outdir, prefix):
+    """Alt+C on the main window ends the program; the page then offers to start again."""
+    screen.key("c", modifier="alt")
+    wait_page(screen, "the page's offer to start again", view_shown("ended"))
+    if screen.windows():
+        raise Failure(f"windows left after the program ended: {list(screen.windows())}")
+    screen.screenshot(os.path.join(outdir, f"{prefix}-ended.png"))
+    x, y = wait_page(screen, "the start-again button", """(() => {
+      const r = document.getElementById('again').getBoundingClientRect();
+      return r.width > 0 ? [r.left + r.width / 2, r.top + r.height / 2] : null; })()""")
+    screen.driver.pointer(x, y, None)
+    screen.driver.pointer(x, y, True)
+    time.sleep(KEY_HOLD)
+    screen.driver.pointer(x, y, False)
+    main = screen.wait_window(MAIN[0], seconds=30)
+    log("closed by Alt+C, then started again from the page")
+    return main
+
+
+def open_page(browser, url):
+    browser.send("Page.navigate", url=url)
+    screen = PageScreen(ChromiumDriver(browser))
+    main = screen.wait_window(MAIN[0], seconds=90)
+    wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
+    time.sleep(0.5)
+    return screen, main
+
+
+def console_errors(browser):
+    errors = []
+    for event in browser.events:
+        if event["method"] == "Runtime.exceptionThrown":
+            errors.append(event["params"]["exceptionDetails"].get("text", "exception"))
+        elif (event["method"] == "Runtime.consoleAPICalled" and
+              event["params"]["type"] in ("error", "assert")):
+            errors.append(" ".join(str(a.get("value", a.get("description", "")))
+                                   for a in event["params"]["args"]))
+    return errors
+
+
+def accessibility_names(browser):
+    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    names = []
+    for node in nodes:
+        for key in ("name", "value", "description"):
+            value = (node.get(key) or {}).get("value")
+            if isinstance(value, str) and value.strip():
+                names.append(value)
+    return names
+
+
+def check_accessibility(screen, browser, main, outdir):
+    """What a screen reader (ChromeVox) can read of the windows, once its user has pressed Qt's
+    button that turns the accessibility layer on: the problem in words and the error text."""
+    x, y = wait_page(screen, "Qt's screen-reader button", """(() => {
+      const host = document.querySelector('#qt-shadow-container');
+      const found = [...host.shadowRoot.querySelectorAll('button')]
+        .find(b => b.innerText === 'Enable Screen Reader');
+      if (!found) return null;
+      const r = found.getBoundingClientRect();
+      return [r.left + Math.max(1, r.width) / 2, r.top + Math.max(1, r.height) / 2]; })()""")
+    # The button lies hidden under the window; a screen reader's user reaches it by its name.
+    screen.driver.evaluate("""(() => {
+      const host = document.querySelector('#qt-shadow-container');
+      [...host.shadowRoot.querySelectorAll('button')]
+        .find(b => b.innerText === 'Enable Screen Reader').click(); return true; })()""")
+    time.sleep(0.5)
+    browser.send("Accessibility.enable")
+    names = accessibility_names(browser)
+    log(f"main window's accessibility tree: {names[:40]}")
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(1.0)
+    names = accessibility_names(browser)
+    problem = [n for n in names if " たす " in n and n.endswith(" は")]
+    log(f"the round's accessibility tree: {names[:60]}")
+    missing = []
+    if not problem:
+        missing.append("the problem in words")
+    screen.key("q")
+    box = screen.wait_window("fuwariko")  # the error box, titled as on the desktops
+    time.sleep(0.5)
+    names = accessibility_names(browser)
+    error = [n for n in names if "は整数ではありません" in n]
+    log(f"with the error box: {[n for n in names if n not in problem][:60]}")
+    if not error:
+        missing.append("the error text")
+    screen.key("Return")
+    screen.wait_window(box["title"], present=False)
+    screen.key("BackSpace")
+    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    screen.wait_window(ROUND[0], present=False)
+    if missing:
+        raise Failure(f"the accessibility tree lacks {', '.join(missing)}")
+    log(f"accessibility: the problem {problem[0]!r} and the error {error[0]!r} are in the tree")
+
+
+def failure_screenshot(outdir, engine):
+    try:
+        path = os.path.join(outdir, f"web-{engine}-failure.png")
+        PageScreen.last.screenshot(path)
+        log(f"screenshot: {path}")
+    except Exception as error:
+        log(f"no screenshot: {error}")
+
+
+def device_crop(screen, window, area):
+    """The page's own device pixels of `area` in `window`, and their number per CSS pixel."""
+    image = Image.open(io.BytesIO(screen.driver.png())).convert("RGB")
+    scale = image.width / screen.driver.evaluate("window.innerWidth")
+    window = screen.fresh(window)
+    x, y, w, h = area
+    left, top = round((window["x"] + x) * scale), round((window["y"] + y) * scale)
+    return image.crop((left, top, left + round(w * scale), top + round(h * scale))), scale
+
+
+def picture_distance(shown, picture):
+    """Mean difference of `shown` from `picture` stretched to its size, over the picture's own
+    pixels (its white is drawn transparently)."""
+    picture = picture.convert("RGB").resize(shown.size, Image.BILINEAR)
+    total = counted = 0
+    for a, b in zip(shown.getdata(), picture.getdata()):
+        if min(b) < 235:
+            total += sum(abs(p - q) for p, q in zip(a, b))
+            counted += 1
+    return total / max(1, counted)
+
+
+def check_high_density(browser, url, outdir):
+    """At two device pixels to the CSS pixel the counting pictures come from their larger forms:
+    the round's first picture is nearer counting@2x.png than counting.png stretched."""
+    browser.send("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                 deviceScaleFactor=2, mobile=False)
+    screen, main = open_page(browser, url)
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(0.8)
+    screen.screenshot(os.path.join(outdir, "web-chromium-round-2x.png"))
+    assets = os.path.join(HERE, "..", "..", "assets")
+    small = Image.open(os.path.join(assets, "counting.png"))
+    large = Image.open(os.path.join(assets, "counting@2x.png"))
+    for n in range(11, 21):
+        shown, scale = device_crop(screen, window, places.box(ROUND[0], f"Image{n}"))
+        if count([list(shown.getdata())], lambda p: p[0] > 200 and p[2] < 100) < 100:
+            continue
+        near_large, near_small = picture_distance(shown, large), picture_distance(shown, small)
+        log(f"at {scale:.0f}x, Image{n} differs by {near_large:.1f} from counting@2x.png and "
+            f"{near_small:.1f} from counting.png")
+        if scale != 2 or near_large >= near_small:
+            raise Failure("the counting picture at twice the pixels is not its larger form")
+        break
+    else:
+        raise Failure("no counting picture in the round at twice the pixels")
+    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    screen.wait_window(ROUND[0], present=False)
+    browser.send("Emulation.clearDeviceMetricsOverride")
+
+
+def check_upright_ipad(browser, url, outdir):
+    """On an iPad held upright (768 CSS pixels wide, a touch screen), the page is shown as if it
+    were wide enough for the practice window, scaled down to fit, every window whole."""
+    browser.send("Emulation.setDeviceMetricsOverride", width=768, height=1024,
+                 deviceScaleFactor=2, mobile=True, screenWidth=768, screenHeight=1024)
+    browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    screen, main = open_page(browser, url)
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(0.5)
+    page_width = screen.driver.evaluate("window.innerWidth")
+    left, top, width, height = screen.fresh(window)["frame"]
+    screen.screenshot(os.path.join(outdir, "web-chromium-ipad.png"))
+    if left < 0 or left + width > page_width or width < ROUND[1]:
+        raise Failure(f"on an upright iPad the practice window's frame {left:.0f}+{width:.0f} "
+                      f"does not fit the page's {page_width} CSS pixels")
+    log(f"upright iPad: the page is {page_width} CSS pixels wide, shown at "
+        f"{768 / page_width:.2f}; the practice window whole at {left:.0f}..{left + width:.0f}")
+    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    screen.wait_window(ROUND[0], present=False)
+    browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+    browser.send("Emulation.clearDeviceMetricsOverride")
+
+
+def play_chromium(site, outdir):
+    server = cdp.Server(site)
+    url = server.start()
+    browser = cdp.Chromium(width=1280, height=900)
+    try:
+        browser.send("Page.enable")
+        browser.send("Runtime.enable")
+        started = time.monotonic()
+        screen, main = open_page(browser, url)
+        log(f"main window {time.monotonic() - started:.1f} s after navigation")
+        check_start_focus(screen, main)
+        play_windows(screen, outdir, lambda w, e: check_client(screen, w, e),
+                     prefix="web-chromium")
+        close_and_start_again(screen, outdir, "web-chromium")
+        errors = console_errors(browser)
+        if errors:
+            raise Failure(f"the console reported: {errors}")
+        log("the console stayed clean")
+        check_accessibility(screen, browser, main, outdir)
+        check_high_density(browser, url, outdir)
+        check_upright_ipad(browser, url, outdir)
+
+        # A second visit with nothing served: the worker keeps every file.
+        wait_page(screen, "the service worker to control the page",
+                  "navigator.serviceWorker.controller !== null", seconds=30)
+        server.stop()
+        browser.send("Page.reload", ignoreCache=False)
+        screen, main = open_page(browser, url)
+        screen.screenshot(os.path.join(outdir, "web-chromium-offline.png"))
+        log("second visit with the server stopped: the main window from the service worker")
+    except Failure:
+        failure_screenshot(outdir, "chromium")
+        raise
+    finally:
+        browser.close()
+
+
+def play_webkit(site, outdir):
+    server = cdp.Server(site)
+    url = server.start()
+    driver = WebKitDriver()
+    try:
+        driver.driver.get(url)
+        screen = PageScreen(driver)
+        screen.wait_window(MAIN[0], seconds=120)
+        wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
+        time.sleep(0.5)
+        play_windows(screen, outdir, lambda w, e: check_client(screen, w, e), prefix="web-webkit")
+        close_and_start_again(screen, outdir, "web-webkit")
+    except Failure:
+        failure_screenshot(outdir, "webkit")
+        raise
+    finally:
+        driver.close()
+        server.stop()
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("chromium", "webkit"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    engine, site, outdir = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    os.makedirs(outdir, exist_ok=True)
+
+    def stop(signum, frame):
+        raise Failure("out of time")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(PLAY_SECONDS)
+    try:
+        (play_chromium if engine == "chromium" else play_webkit)(site, outdir)
+        log(f"{engine}: the whole play passed")
+        return 0
+    except Failure as error:
+        log(f"FAIL: {error}")
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

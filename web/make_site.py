@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes the static site of the web page from the built program and the page's templates:
+index.html, the licence page, the web app manifest with its icons, the service worker that keeps
+every file of this build, the program's .js and .wasm with Qt's loader, and beside each text and
+code file its gzip and brotli forms for servers that send precompressed files."""
+
+import argparse
+import gzip
+import hashlib
+import html
+import json
+import shutil
+import subprocess
+from pathlib import Path
+
+# The practice window, the widest, with its frame and some room: narrower screens show the page
+# scaled to this width.
+PAGE_WIDTH = 820
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    for option in ('program', 'templates', 'out', 'version', 'qt-source', 'qt-licence', 'licences',
+                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli'):
+        parser.add_argument('--' + option, required=True)
+    args = parser.parse_args()
+    program = Path(args.program)
+    templates = Path(args.templates)
+    out = Path(args.out)
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+
+    for name in (program.name, program.with_suffix('.wasm').name, 'qtloader.js'):
+        shutil.copyfile(program.parent / name, out / name)
+    for size in (48, 180, 192, 512):
+        subprocess.run([args.rsvg, '-w', str(size), '-h', str(size), '-b', 'white',
+                        '-o', str(out / f'icon-{size}.png'), args.icon], check=True)
+
+    def text(path):
+        return html.escape(Path(path).read_text(encoding='utf-8', errors='replace'))
+
+    qt_version = args.qt_source.split('+')[0].split('-')[0]
+    licence = (templates / 'licence.html').read_text(encoding='utf-8')
+    for key, value in {
+        '@VERSION@': args.version,
+        '@QT_VERSION@': qt_version,
+        '@QT_SOURCE@': html.escape(args.qt_source),
+        '@GPL@': text(Path(args.licences) / 'GPL-3.0-or-later.txt'),
+        '@LGPL@': text(args.qt_licence),
+        '@CCBYSA@': text(Path(args.licences) / 'CC-BY-SA-4.0.txt'),
+        '@FONTNOTICE@': text(args.font_notice),
+        '@FONT@': text(args.font_licence),
+    }.items():
+        licence = licence.replace(key, value)
+    (out / 'licence.html').write_text(licence, encoding='utf-8')
+
+    wasm_size = (out / program.with_suffix('.wasm').name).stat().st_size
+    index = (templates / 'index.html').read_text(encoding='utf-8')
+    index = index.replace('@PAGE_WIDTH@', str(PAGE_WIDTH)).replace('@WASM_SIZE@', str(wasm_size))
+    (out / 'index.html').write_text(index, encoding='utf-8')
+    shutil.copyfile(templates / 'manifest.webmanifest', out / 'manifest.webmanifest')
+
+    # The worker's cache is named by everything it keeps, so that a new build is a new worker.
+    files = ['./'] + sorted(path.name for path in out.iterdir())
+    digest = hashlib.sha256()
+    for path in sorted(out.iterdir()):
+        digest.update(path.name.encode() + b'\0' + path.read_bytes())
+    worker = (templates / 'sw.js').read_text(encoding='utf-8')
+    worker = worker.replace('@VERSION@', f'fuwariko-{args.version}-{digest.hexdigest()[:16]}')
+    worker = worker.replace('@FILES@', json.dumps(files))
+    (out / 'sw.js').write_text(worker, encoding='utf-8')
+
+    for path in sorted(out.iterdir()):
+        if path.suffix in ('.html', '.js', '.wasm', '.webmanifest'):
+            with open(path, 'rb') as source, gzip.GzipFile(
+                    path.with_name(path.name + '.gz'), 'wb', compresslevel=9, mtime=0) as packed:
+                shutil.copyfileobj(source, packed)
+            subprocess.run([args.brotli, '-q', '11', '-f', '-o', str(path) + '.br', str(path)],
+                           check=True)
+
+
+if __name__ == '__main__':
+    main()
