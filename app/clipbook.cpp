@@ -5,14 +5,6 @@
 
 #include "phrases.h"
 
-// The clips the build embeds (voice/clips.cpp.in).
-extern "C" {
-extern const char fuwariko_voice_index[];
-extern const char fuwariko_voice_index_end[];
-extern const char fuwariko_voice_samples[];
-extern const char fuwariko_voice_samples_end[];
-}
-
 ClipBook::ClipBook(QByteArrayView index, QByteArrayView samples) : samples_(samples) {
     const qsizetype sampleCount = samples.size() / 2;
     for (const QByteArray& line : QByteArray::fromRawData(index.data(), index.size()).split('\n')) {
@@ -73,12 +65,4 @@ QByteArray ClipBook::Audio(const QStringList& words) const {
         audio.append(said);
     }
     return audio;
-}
-
-const ClipBook& ClipBook::Embedded() {
-    static const ClipBook book(
-        QByteArrayView(fuwariko_voice_index, fuwariko_voice_index_end - fuwariko_voice_index),
-        QByteArrayView(fuwariko_voice_samples,
-                       fuwariko_voice_samples_end - fuwariko_voice_samples));
-    return book;
 }

@@ -12,7 +12,8 @@
 //     said part by part (phrases::Parts), each part's audio followed by a short pause; if any
 //     part is missing too, the result is empty: nothing rather than half of it.
 //   - Audio(list) is each item's audio, a short pause between them; empty if any item is.
-//   - Embedded() is the book built into the program at build time (voice/render.py).
+//   - Embedded() is the book built into the program at build time (voice/render.py); the web
+//     page, which has no clips built in, has no Embedded().
 #pragma once
 
 #include <QByteArray>

@@ -6,6 +6,11 @@
 
 #include "platform.h"
 
+#include "accessibility.h"
+#include "clipbook.h"
+#include "speech.h"
+#include "voiceoutput.h"
+
 namespace platform {
 
 QString ProgramPath() {
@@ -18,6 +23,11 @@ void ShowWindow(QWidget* window) {
 
 void EndWhenLastWindowCloses(QApplication& app) {
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+}
+
+std::unique_ptr<Speech> MakeVoice() {
+    return std::make_unique<Speech>(ClipBook::Embedded(), SystemVoiceOutput,
+                                    accessibility::Listening);
 }
 
 }  // namespace platform

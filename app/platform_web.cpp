@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform.h"
+#include "speech.h"
 
 namespace platform {
 
@@ -33,6 +34,10 @@ void EndWhenLastWindowCloses(QApplication& app) {
     // since given back: the program ends without it.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, [] { emscripten_force_exit(0); });
+}
+
+std::unique_ptr<Speech> MakeVoice() {
+    return nullptr;
 }
 
 }  // namespace platform

@@ -194,9 +194,9 @@ Services ServicesFromArguments(const QStringList& arguments) {
 }
 
 int Run(QApplication& app) {
-    Speech speech(ClipBook::Embedded(), SystemVoiceOutput, accessibility::Listening);
+    const std::unique_ptr<Speech> speech = platform::MakeVoice();
     Services services = ServicesFromArguments(QCoreApplication::arguments());
-    services.speech = &speech;
+    services.speech = speech.get();
     CreateMainWindow(services);
     // Closing the main window ends the program, whatever other window is merely hidden.
     platform::EndWhenLastWindowCloses(app);
