@@ -10,7 +10,9 @@
 # side: Qt for WebAssembly built once into the same cache, the program and its rules' tests built
 # with emscripten, the tests run under node and in the browsers, and the static site in build-web.
 # It runs on Debian 13; elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
-# Missing Debian packages are installed first through apt-get.
+# Missing Debian packages are installed first through apt-get; the voice the program's speech is
+# rendered with comes from Debian's contrib component, which voice/enable-contrib.sh enables in a
+# source file of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 cache=${FUWARIKO_CACHE:-$HOME/.cache/fuwariko}
@@ -43,6 +45,8 @@ packages=(
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-xlib
     qt6-wayland sway wtype grim util-linux fcitx5 fcitx5-frontend-qt6 fcitx5-mozc
     orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    qt6-multimedia-dev open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+    python3-numpy pulseaudio pulseaudio-utils
 )
 
 if [ "${1:-}" = web ]; then
@@ -72,6 +76,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]]; then
+        voice/enable-contrib.sh
+    fi
     # Another apt run (a second checkout's set-up) is waited for rather than failed on.
     lock=(-o DPkg::Lock::Timeout=900)
     "${sudo[@]}" apt-get "${lock[@]}" update

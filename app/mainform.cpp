@@ -17,6 +17,7 @@
 #include "controls.h"
 #include "levels.h"
 #include "modal.h"
+#include "phrases.h"
 #include "pictures.h"
 #include "program.h"
 #include "radiogroup.h"
@@ -105,9 +106,9 @@ TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choic
     rgRensyu->setAccessibleName(Label4->text());
     rgNani->setAccessibleName(Label3->text());
     rgsentaku->setAccessibleName(Label2->text());
-    BitBtn2->setAccessibleDescription(QStringLiteral("くみあわせ基本練習をはじめます"));
-    StartButton->setAccessibleDescription(QStringLiteral("くりかえし練習をはじめます"));
-    BitBtn3->setAccessibleDescription(QStringLiteral("テストをはじめます"));
+    BitBtn2->setAccessibleDescription(phrases::StartCombination());
+    StartButton->setAccessibleDescription(phrases::StartRepeat());
+    BitBtn3->setAccessibleDescription(phrases::StartTest());
     BitBtn1->setAccessibleDescription(QStringLiteral("おわります"));
 
     connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);

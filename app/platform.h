@@ -6,9 +6,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QApplication;
 class QWidget;
+class Speech;
 
 namespace platform {
 
@@ -29,5 +31,10 @@ bool TouchScreen();
 // On a desktop the event loop ends and main() returns. A page's event loop never returns to
 // main(): the program ends at once, with status 0, and the page offers to start again.
 void EndWhenLastWindowCloses(QApplication& app);
+
+// The program's voice (speech.h): on a desktop the clips built into the program, heard through the
+// system's sound output. A page has none yet (no clips are built into it): nullptr, and its windows
+// then say nothing and show no speaker switch.
+std::unique_ptr<Speech> MakeVoice();
 
 }  // namespace platform

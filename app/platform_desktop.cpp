@@ -7,6 +7,11 @@
 #include "numberpad.h"
 #include "platform.h"
 
+#include "accessibility.h"
+#include "clipbook.h"
+#include "speech.h"
+#include "voiceoutput.h"
+
 namespace platform {
 
 QString ProgramPath() {
@@ -23,6 +28,11 @@ bool TouchScreen() {
 
 void EndWhenLastWindowCloses(QApplication& app) {
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+}
+
+std::unique_ptr<Speech> MakeVoice() {
+    return std::make_unique<Speech>(ClipBook::Embedded(), SystemVoiceOutput,
+                                    accessibility::Listening);
 }
 
 }  // namespace platform

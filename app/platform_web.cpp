@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform.h"
+#include "speech.h"
 
 namespace platform {
 
@@ -42,6 +43,10 @@ void EndWhenLastWindowCloses(QApplication& app) {
     // since given back: the program ends without it.
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, [] { emscripten_force_exit(0); });
+}
+
+std::unique_ptr<Speech> MakeVoice() {
+    return nullptr;
 }
 
 }  // namespace platform

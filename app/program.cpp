@@ -17,6 +17,8 @@
 #include "mainform.h"
 #include "platform.h"
 #include "rensyudisp.h"
+#include "speakerswitch.h"
+#include "speech.h"
 #include "style.h"
 #include "testpeper.h"
 
@@ -80,6 +82,7 @@ void CreateUnannounced(Window*& window) {
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
     window = new Window(*g_choices, *g_random, g_services);
+    AddSpeakerSwitch(window, g_services.speech);
     QAccessible::installUpdateHandler(previous);
 }
 
@@ -125,6 +128,12 @@ void AddPictureSteps(Steps& steps) {
 void PrepareWindowsAndPictures() {
     Steps steps;
     steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    // The sound device opened before the first word is wanted.
+    steps.emplace_back([] {
+        if (g_services.speech != nullptr) {
+            g_services.speech->Prepare();
+        }
+    });
     steps.emplace_back(CreateRensyuForm);
     steps.emplace_back(CreateForm3);
     steps.emplace_back([] { PrepareWindow(RensyuForm); });
@@ -147,6 +156,7 @@ void CreateMainWindow(Services services, Choices* choices) {
     }
     g_choices = choices;
     MainForm = new TMainForm(*g_choices);
+    AddSpeakerSwitch(MainForm, g_services.speech);
 }
 
 void CreateHiddenWindows() {
@@ -184,7 +194,10 @@ Services ServicesFromArguments(const QStringList& arguments) {
 }
 
 int Run(QApplication& app) {
-    CreateMainWindow(ServicesFromArguments(QCoreApplication::arguments()));
+    const std::unique_ptr<Speech> speech = platform::MakeVoice();
+    Services services = ServicesFromArguments(QCoreApplication::arguments());
+    services.speech = speech.get();
+    CreateMainWindow(services);
     // Closing the main window ends the program, whatever other window is merely hidden.
     platform::EndWhenLastWindowCloses(app);
     PrepareWhenIdleAfterFirstPaint();

@@ -20,7 +20,8 @@ namespace program {
 // Creates the program's random source (seed 0, reading services.randomClock) and MainForm, if
 // they do not exist yet, with the program-wide choices that all three windows share: `choices`
 // when given (it must outlive DestroyWindows()), else the program's own (Level 0, RensyuIndex 0).
-// RensyuForm and Form3 stay null until CreateHiddenWindows(), which gives them `services`.
+// RensyuForm and Form3 stay null until CreateHiddenWindows(), which gives them `services`. Where
+// services.speech is given, each window gets a speaker switch (speakerswitch.h) as it is made.
 void CreateMainWindow(Services services = {}, Choices* choices = nullptr);
 // Creates RensyuForm and then Form3, hidden and given the main window's choices, the program's
 // random source and the services of CreateMainWindow(), where they do not exist yet; afterwards
@@ -42,8 +43,9 @@ void PrepareWhenIdleAfterFirstPaint();
 // "--number-pad" makes always shown and "--no-number-pad" never, the last of them winning. Other
 // arguments are ignored.
 Services ServicesFromArguments(const QStringList& arguments);
-// Creates the main window with the services of the application's arguments, shows it and runs the
-// event loop until it is closed; returns the exit status, 0.
+// Creates the main window with the services of the application's arguments and the program's voice
+// (its speaker switch in each window), shows it and runs the event loop until it is closed; returns
+// the exit status, 0.
 int Run(QApplication& app);
 
 }  // namespace program

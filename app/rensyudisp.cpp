@@ -22,8 +22,10 @@
 #include "levels.h"
 #include "numberpad.h"
 #include "panelbutton.h"
+#include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "speech.h"
 #include "style.h"
 
 TRensyuForm* RensyuForm = nullptr;
@@ -51,6 +53,13 @@ QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
     // The label sits in the middle of its frame; so does the number in it.
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
+}
+
+// The words of the problem the round now asks, as its answer box is named and the voice says it.
+QString ProblemWords(const drill::PracticeRound& round) {
+    return round.kind() == drill::PracticeKind::Repeat
+               ? phrases::Sum(round.first(), round.second())
+               : phrases::Combination(round.first(), round.target());
 }
 
 QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
@@ -246,6 +255,10 @@ void TRensyuForm::FormShow() {
     for (int i = 0; i < kAwards; ++i) {
         Image[static_cast<std::size_t>(i)]->hide();
     }
+    const QString start = round_.kind() == drill::PracticeKind::Repeat
+                              ? phrases::StartRepeat()
+                              : phrases::StartCombination();
+    Say(services_.speech, this, {start, ProblemWords(round_)});
 }
 
 void TRensyuForm::FormClose() {
@@ -300,7 +313,12 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
         // the panel hides it.
         accessibility::ReadOut(lbComplate, services_.listening());
         Panel1->hide();
+        if (const QString rank = awards::PlaceText(drill::RankFor(ElapsedSeconds).place);
+            !rank.isEmpty()) {
+            Say(services_.speech, this, {rank});
+        }
     } else {
+        Say(services_.speech, this, {ProblemWords(round_)});
         // The box that keeps the focus asks the new sum now.
         accessibility::AnnounceFocused(box, services_.listening());
     }
@@ -341,11 +359,9 @@ void TRensyuForm::ShowProblem() {
     // A screen reader names the answer box by the problem it answers.
     if (round_.kind() == drill::PracticeKind::Repeat) {
         number2->setText(QString::number(round_.second()));
-        ans1->setAccessibleName(
-            QStringLiteral("%1 たす %2 は").arg(round_.first()).arg(round_.second()));
+        ans1->setAccessibleName(ProblemWords(round_));
     } else {
-        Edit1->setAccessibleName(
-            QStringLiteral("%1 と いくつ で %2").arg(round_.first()).arg(round_.target()));
+        Edit1->setAccessibleName(ProblemWords(round_));
     }
 }
 

@@ -4,7 +4,8 @@
 // What the practice and test sheet windows are given from outside their own rules, each the real
 // thing unless said otherwise: the clock the program's random source reseeds from, how an error is
 // reported to the child, whether an assistive tool listens, how long a second of the practice
-// window's clock lasts, and whether the number pad comes with the exercise windows.
+// window's clock lasts, whether the number pad comes with the exercise windows, and the program's
+// voice (none unless given: the windows then say nothing).
 #pragma once
 
 #include <QString>
@@ -18,6 +19,7 @@
 #include "random.h"
 
 class QWidget;
+class Speech;
 
 struct Services {
     drill::RandomSource::Clock randomClock = drill::HighResolutionCounter;
@@ -26,6 +28,8 @@ struct Services {
     std::function<bool()> listening = accessibility::Listening;
     // The interval of the practice window's one-second timer.
     std::chrono::milliseconds second{1000};
+    // What the windows say aloud (speech.h); owned by whoever gives it, for the windows' life.
+    Speech* speech = nullptr;
     // Whether the practice and test sheet windows show the number pad (numberpad.h) while the
     // child has not chosen: asked at each of their showings. By default, where Qt lists a touch
     // screen (a browser: where its pointer is a finger); the command line

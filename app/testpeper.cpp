@@ -17,8 +17,10 @@
 #include "controls.h"
 #include "numberpad.h"
 #include "panelbutton.h"
+#include "phrases.h"
 #include "picturecontrol.h"
 #include "pictures.h"
+#include "speech.h"
 #include "style.h"
 
 TForm3* Form3 = nullptr;
@@ -135,6 +137,8 @@ TForm3::TForm3(Choices& choices, drill::RandomSource& random, Services services,
 
         an[i] = new AnswerBox(Panel1);
         an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
+        // The voice says a row's sum as its box is reached.
+        SayOnFocus(an[i], services_.speech);
     }
 
     Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
@@ -201,11 +205,10 @@ void TForm3::FormShow() {
         controls::FitToText(lbm[i]);
         controls::FitToText(lbn[i]);
         // A screen reader names each box by the sum it answers.
-        an[i]->setAccessibleName(QStringLiteral("%1ばん　%2 たす %3 は")
-                                     .arg(i + 1)
-                                     .arg(sheet_.rows()[i].first)
-                                     .arg(sheet_.rows()[i].second));
+        an[i]->setAccessibleName(
+            phrases::SheetRowSum(i + 1, sheet_.rows()[i].first, sheet_.rows()[i].second));
     }
+    Say(services_.speech, this, {phrases::StartTest(), an[0]->accessibleName()});
 }
 
 void TForm3::NameControls() {
@@ -250,7 +253,7 @@ void TForm3::Panel3Click() {
     }
     Label1->setText(QString::number(result.score));
     // A screen reader hears the score itself, not only what the label is for.
-    Label1->setAccessibleName(QStringLiteral("てんすう %1てん").arg(result.score));
+    Label1->setAccessibleName(phrases::Score(result.score));
     controls::FitToText(Label1);
     Label5->show();
     Label2->show();
@@ -260,6 +263,7 @@ void TForm3::Panel3Click() {
                                                         : QStringLiteral("まちがい"));
     }
     accessibility::ReadOut(Label1, services_.listening());
+    Say(services_.speech, this, {phrases::Score(result.score)});
 }
 
 void TForm3::Panel2Click() {

@@ -146,7 +146,8 @@ dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
 depends=$(field Depends)
 [[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||
     fail "Depends lacks the Japanese Gothic font: '$depends'"
-for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libc.so.6 libstdc++.so.6; do
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libQt6Multimedia.so.6 libc.so.6 \
+    libstdc++.so.6; do
     path=$(ldd "$stage/usr/bin/fuwariko" | awk -v lib="$library" '$1 == lib { print $3 }')
     owner=
     for candidate in "$path" "$(realpath "$path" 2>/dev/null)" "${path#/usr}" "/usr${path}"; do

@@ -72,7 +72,7 @@ def play(setup, outdir, env):
     for part in ["fuwariko.exe", "uninstall.exe", "licence.txt", "fonts/fuwariko-gothic.ttf",
                  "licences/GPL-3.0-or-later.txt", "licences/Qt-LGPL-3.0-only.txt",
                  "licences/IPA-font.txt", "licences/Fuwariko-Gothic.txt",
-                 "licences/CC-BY-SA-4.0.txt"]:
+                 "licences/CC-BY-SA-4.0.txt", "licences/CC-BY-3.0.txt", "licences/voice.txt"]:
         if not os.path.isfile(os.path.join(installed, part)):
             raise Failure(f"the install has no {part} in the user's programs folder")
     shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",

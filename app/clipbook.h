@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The voice's clips: for every phrase of the program (phrases.h) the audio that says it, made of
+// one or more segments of one block of samples (16 kHz, mono, signed 16-bit little-endian).
+//
+// Contract:
+//   - A book reads an index of lines "WORDS<TAB>START+LENGTH[,START+LENGTH…]" (in samples) over
+//     its block of samples; it keeps views of both, which must outlive it. A line whose segments
+//     leave the block, or that is malformed, is left out.
+//   - Audio(words) is the phrase's segments one after the other; a phrase not in the index is
+//     said part by part (phrases::Parts), each part's audio followed by a short pause; if any
+//     part is missing too, the result is empty: nothing rather than half of it.
+//   - Audio(list) is each item's audio, a short pause between them; empty if any item is.
+//   - Embedded() is the book built into the program at build time (voice/render.py); the web
+//     page, which has no clips built in, has no Embedded().
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ClipBook {
+  public:
+    // Samples of silence between the parts and items of one utterance.
+    static constexpr int kPauseSamples = 16000 / 4;
+
+    ClipBook(QByteArrayView index, QByteArrayView samples);
+
+    bool Has(const QString& words) const { return segments_.contains(words); }
+    QByteArray Audio(const QString& words) const;
+    QByteArray Audio(const QStringList& words) const;
+    qsizetype size() const { return segments_.size(); }
+    // The size of the block of samples, in bytes.
+    qsizetype sampleBytes() const { return samples_.size(); }
+
+    static const ClipBook& Embedded();
+
+  private:
+    struct Segment {
+        qsizetype start;
+        qsizetype length;
+    };
+    QByteArray Whole(const QString& words) const;
+
+    QByteArrayView samples_;
+    QHash<QString, QList<Segment>> segments_;
+};

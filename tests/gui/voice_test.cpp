@@ -1,0 +1,266 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The program's voice in its windows, with an output that records what it is given: what each
+// window says and when, the speaker switch (its place, that it takes no focus, that it turns the
+// voice off and on for every window), silence while an assistive tool listens, and nothing from a
+// hidden window.
+#include <QPushButton>
+#include <memory>
+
+#include "awards.h"
+#include "clipbook.h"
+#include "guitest.h"
+#include "phrases.h"
+#include "places.h"
+#include "speakerswitch.h"
+#include "speech.h"
+#include "voiceoutput.h"
+
+namespace {
+
+std::uint64_t g_clock = 1;
+
+// What the windows played: each Play's audio, and how many Stops came.
+struct Heard {
+    QList<QByteArray> played;
+    int stops = 0;
+};
+
+class RecordingOutput : public VoiceOutput {
+  public:
+    explicit RecordingOutput(Heard& heard) : heard_(heard) {}
+    void Play(const QByteArray& pcm) override { heard_.played.append(pcm); }
+    void Stop() override { ++heard_.stops; }
+
+  private:
+    Heard& heard_;
+};
+
+QByteArray Audio(const QStringList& words) {
+    return ClipBook::Embedded().Audio(words);
+}
+
+}  // namespace
+
+class VoiceTest : public QObject {
+    Q_OBJECT
+
+  private:
+    Heard heard_;
+    std::unique_ptr<Speech> speech_;
+    std::unique_ptr<guitest::ErrorRecorder> errors_;
+
+    // The program's windows made as the program makes them, with a voice.
+    void freshProgram() {
+        program::DestroyWindows();
+        speech_ = std::make_unique<Speech>(
+            ClipBook::Embedded(), [this] { return std::make_unique<RecordingOutput>(heard_); },
+            [] { return guitest::detail::Listening(); });
+        heard_ = {};
+        guitest::ProgramChoices() = Choices{};
+        Services services = guitest::TestServices();
+        services.speech = speech_.get();
+        program::CreateMainWindow(services, &guitest::ProgramChoices());
+        program::CreateHiddenWindows();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        guitest::Activate(MainForm);
+    }
+
+    void openRepeat(int levelItem) {
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+    }
+
+    void openTest() {
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+    }
+
+    QString repeatProblem() {
+        return guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName();
+    }
+
+    static void clickSwitch(QWidget* window) {
+        QTest::mouseClick(guitest::Find(window, "SpeakerSwitch"), Qt::LeftButton);
+    }
+
+  private slots:
+    void initTestCase() {
+        guitest::SetUpApplication();
+        guitest::SetClock([] { return g_clock++; });
+    }
+
+    void init() {
+        guitest::SetListening(false);
+        freshProgram();
+        errors_ = std::make_unique<guitest::ErrorRecorder>();
+    }
+
+    void cleanup() {
+        errors_.reset();
+        program::DestroyWindows();
+        speech_.reset();
+    }
+
+    // The switch sits in a corner that no control of the window covers, with every fixed place
+    // kept.
+    void switchInAFreeCorner_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main") << "MainForm";
+        QTest::newRow("practice") << "RensyuForm";
+        QTest::newRow("sheet") << "Form3";
+    }
+    void switchInAFreeCorner() {
+        QFETCH(QString, window);
+        QWidget* form = window == "MainForm"     ? static_cast<QWidget*>(MainForm)
+                        : window == "RensyuForm" ? static_cast<QWidget*>(RensyuForm)
+                                                 : static_cast<QWidget*>(Form3);
+        auto* speaker = guitest::Find(form, "SpeakerSwitch");
+        QCOMPARE(speaker->parentWidget(), form);
+        QCOMPARE(form->size(), places::ClientSize(window));
+        QVERIFY(form->rect().contains(speaker->geometry()));
+        QCOMPARE(speaker->focusPolicy(), Qt::NoFocus);
+        for (const places::Place& place : places::All(window)) {
+            places::Check(form, place);
+            const QWidget* control = form->findChild<QWidget*>(place.name);
+            const QRect onWindow(control->mapTo(form, QPoint(0, 0)), control->size());
+            QVERIFY2(!onWindow.intersects(speaker->geometry()), qPrintable(place.name));
+        }
+    }
+
+    // A click on the switch leaves the focus where it was; Tab never reaches it.
+    void switchTakesNoFocus() {
+        openRepeat(0);
+        QWidget* box = QApplication::focusWidget();
+        QVERIFY(box != nullptr);
+        clickSwitch(RensyuForm);
+        QCOMPARE(QApplication::focusWidget(), box);
+        for (int i = 0; i < 10; ++i) {
+            guitest::TypeKey(RensyuForm, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != guitest::Find(RensyuForm, "SpeakerSwitch"));
+        }
+    }
+
+    // Opening says the start text and the first problem; each right answer the next problem; the
+    // tenth the rank text.
+    void repeatRoundIsSaid() {
+        openRepeat(1);
+        QCOMPARE(heard_.played.size(), 1);
+        QCOMPARE(heard_.played.last(), Audio({phrases::StartRepeat(), repeatProblem()}));
+        for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
+            guitest::AnswerRight(RensyuForm);
+            QCOMPARE(heard_.played.size(), answer + 1);
+            QCOMPARE(heard_.played.last(), Audio({repeatProblem()}));
+        }
+        guitest::Tick(RensyuForm, 42);
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(heard_.played.last(), Audio({awards::PlaceText(5)}));
+        QVERIFY(!heard_.played.last().isEmpty());
+    }
+
+    void combinationRoundIsSaid() {
+        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 7);
+        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        const QString problem = guitest::Find<QLineEdit>(RensyuForm, "Edit1")->accessibleName();
+        QVERIFY(problem.endsWith(QStringLiteral(" 10")));
+        QCOMPARE(heard_.played.size(), 1);
+        QCOMPARE(heard_.played.last(), Audio({phrases::StartCombination(), problem}));
+    }
+
+    // A round of 100 seconds or more earns no place: nothing is said at its end.
+    void noRankNoWords() {
+        openRepeat(0);
+        for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
+            guitest::AnswerRight(RensyuForm);
+        }
+        const qsizetype before = heard_.played.size();
+        guitest::Tick(RensyuForm, 100);
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(heard_.played.size(), before);
+    }
+
+    // The sheet says its start and first row as it opens, a row as its box is reached by Enter,
+    // Tab or a click (not when the window comes back to the front), and the score.
+    void sheetIsSaid() {
+        openTest();
+        const auto boxes = guitest::FindRow<QLineEdit>(Form3, "an", 20);
+        QCOMPARE(heard_.played.size(), 1);
+        QCOMPARE(heard_.played.last(), Audio({phrases::StartTest(), boxes[0]->accessibleName()}));
+        guitest::TypeKey(Form3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), boxes[1]);
+        QCOMPARE(heard_.played.last(), Audio({boxes[1]->accessibleName()}));
+        guitest::TypeKey(Form3, Qt::Key_Tab);
+        QCOMPARE(heard_.played.last(), Audio({boxes[2]->accessibleName()}));
+        QTest::mouseClick(boxes[12], Qt::LeftButton);
+        QCOMPARE(heard_.played.last(), Audio({boxes[12]->accessibleName()}));
+        QVERIFY(boxes[12]->accessibleName().startsWith(QStringLiteral("13ばん")));
+        QVERIFY(!heard_.played.last().isEmpty());
+
+        const qsizetype before = heard_.played.size();
+        guitest::Activate(MainForm);
+        guitest::Activate(Form3);
+        QCOMPARE(heard_.played.size(), before);
+
+        QTest::mouseClick(guitest::Find(Form3, "Panel3"), Qt::LeftButton);
+        QCOMPARE(heard_.played.last(), Audio({phrases::Score(0)}));
+    }
+
+    // Switched off in one window, the voice is silent in all, and what played stops; switched on
+    // again, it speaks.
+    void switchTurnsTheVoiceOffAndOn() {
+        QVERIFY(speech_->on());
+        QSignalSpy switched(speech_.get(), &Speech::switched);
+        clickSwitch(MainForm);
+        QVERIFY(!speech_->on());
+        QCOMPARE(switched.size(), 1);
+        openRepeat(0);
+        guitest::AnswerRight(RensyuForm);
+        QVERIFY(heard_.played.isEmpty());
+        clickSwitch(RensyuForm);
+        QVERIFY(speech_->on());
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(heard_.played.size(), 1);
+        const int stops = heard_.stops;
+        clickSwitch(RensyuForm);
+        QCOMPARE(heard_.stops, stops + 1);
+    }
+
+    // While an assistive tool listens the voice starts off; the child can turn it on.
+    void offWhileAToolListens() {
+        guitest::SetListening(true);
+        QVERIFY(!speech_->on());
+        openRepeat(0);
+        guitest::AnswerRight(RensyuForm);
+        QVERIFY(heard_.played.isEmpty());
+        clickSwitch(RensyuForm);
+        QVERIFY(speech_->on());
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(heard_.played.size(), 1);
+    }
+
+    // A window that closes or is minimised stops its words; a hidden window says nothing.
+    void nothingFromAHiddenWindow() {
+        openRepeat(0);
+        const int stops = heard_.stops;
+        RensyuForm->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(heard_.stops > stops);
+        speech_->Say(RensyuForm, {repeatProblem()});
+        QCOMPARE(heard_.played.size(), 1);
+        RensyuForm->showNormal();
+        QCoreApplication::processEvents();
+        const int stopsBeforeClose = heard_.stops;
+        QTest::mouseClick(guitest::Find(RensyuForm, "Panel2"), Qt::LeftButton);
+        QVERIFY(!RensyuForm->isVisible());
+        QVERIFY(heard_.stops > stopsBeforeClose);
+        speech_->Say(Form3, {phrases::StartTest()});
+        QCOMPARE(heard_.played.size(), 1);
+    }
+};
+
+QTEST_MAIN(VoiceTest)
+#include "voice_test.moc"

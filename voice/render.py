@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's voice clips, rendered with Open JTalk from the phrase list (phrase_list).
+
+usage: render.py PHRASES OUTPUT_DIR
+       render.py --check DIR
+
+Every phrase is rendered whole (48 kHz), its trace kept, and the audio resampled to 16 kHz mono
+16-bit. A sum "a たす b は" with both numbers up to 9 keeps its whole clip; a larger one is
+composed of two pieces cut out of whole rendered phrases at the label boundary after "たす": "a たす"
+out of "a たす a は" and "b は" out of "b たす b は", which keep the pitch they had in a whole phrase.
+A composition is used only when the accent phrases of its pieces, read from their phrases' traces,
+are those of the sum's own whole phrase, and the cut is an accent-phrase boundary in all three;
+otherwise the sum keeps its whole clip. Every other phrase keeps its whole clip.
+
+The whole render lives in CACHE_DIR/voice-<key> (CACHE_DIR is FUWARIKO_CACHE, else
+~/.cache/fuwariko), the key a hash of the voice, the dictionary, the synthesiser and the phrase
+list; it is rendered only when that folder holds no finished render (FUWARIKO_VOICE_JOBS
+synthesisers at a time, 4 unless set). The clips are then cut out of it into OUTPUT_DIR:
+  clips.pcm    every segment, 16 kHz mono signed 16-bit little-endian, one after the other;
+  clips.index  a line for every phrase: its words, a tab, its segments as START+LENGTH in samples,
+               separated by commas, said one after the other;
+  segments.json and traces.json.gz, what the check reads: each segment's source phrase and span,
+               and every phrase's output labels;
+  report.txt   the counts, sizes and the sums the check turned back to whole clips.
+--check DIR reads those files of DIR afresh and fails unless every phrase's segments carry, by
+their source phrases' traces, the accent phrases of the phrase's own trace, no cut splits an
+accent phrase, and every segment is its span's length and lies in clips.pcm.
+"""
+import concurrent.futures
+import gzip
+import hashlib
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+import numpy as np
+
+DICTIONARY = pathlib.Path("/var/lib/mecab/dic/open-jtalk/naist-jdic")
+VOICE = pathlib.Path("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice")
+SYNTHESISER = "open_jtalk"
+SOURCE_RATE = 48000
+RATE = 16000
+UNITS = 10_000_000  # label times are in 100 ns
+LEAD = 0.05  # seconds of silence kept before a phrase's first sound
+TAIL = 0.15  # and after its last
+WHOLE_UP_TO = 9  # sums with both numbers up to this keep their whole clips
+
+
+def LEFT_PARTNERS(first):
+    """The second numbers of the whole phrases that "first たす" is cut from, in order of
+    preference: the same number, then one that begins voiced (10) and one that does not (8)."""
+    return (first, 10, 8)
+VERB = "20_"  # the label field C of a verb: "たす"
+
+
+def fail(message):
+    print(f"render.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def read_phrases(path):
+    phrases = []
+    for line in pathlib.Path(path).read_text(encoding="utf-8").splitlines():
+        fields = line.split("\t")
+        numbers = tuple(int(n) for n in fields[2].split()) if len(fields) > 2 else None
+        phrases.append({"words": fields[0], "spoken": fields[1], "numbers": numbers})
+    return phrases
+
+
+def cache_key(phrase_bytes):
+    digest = hashlib.sha256()
+
+    def add(name, data):
+        digest.update(name.encode() + b"\0" + hashlib.sha256(data).digest())
+
+    add("voice", VOICE.read_bytes())
+    for path in sorted(DICTIONARY.iterdir()):
+        add("dictionary/" + path.name, path.read_bytes())
+    add("synthesiser", pathlib.Path(shutil.which(SYNTHESISER)).read_bytes())
+    add("phrases", phrase_bytes)
+    add("render", pathlib.Path(__file__).read_bytes())
+    return digest.hexdigest()[:16]
+
+
+# --- Traces ------------------------------------------------------------------------------------
+
+
+def output_labels(trace_text):
+    """The [Output label] lines of a trace: (start, end, label)."""
+    labels = []
+    inside = False
+    for line in trace_text.splitlines():
+        if line.startswith("["):
+            inside = line.startswith("[Output label]")
+            continue
+        if inside and line.strip():
+            start, end, label = line.split(" ", 2)
+            labels.append((int(start), int(end), label))
+    return labels
+
+
+def field(label, name):
+    """The value of field /NAME: of a full-context label."""
+    start = label.index("/" + name + ":") + len(name) + 2
+    stop = label.find("/", start)
+    return label[start:] if stop < 0 else label[start:stop]
+
+
+def phoneme(label):
+    return label.split("-", 1)[1].split("+", 1)[0]
+
+
+def silent(label):
+    return phoneme(label) in ("sil", "pau")
+
+
+def accent_phrases(labels, start=0, end=None):
+    """The accent phrases whose sounds lie in [start, end): each its phonemes and its mora count,
+    accent type and interrogative flag (label field F without its positions). None when an accent
+    phrase lies partly inside."""
+    groups = []
+    for begin, finish, label in labels:
+        if silent(label):
+            continue
+        inside = begin >= start and (end is None or finish <= end)
+        f = field(label, "F")
+        key = (f, field(label, "I"))
+        if groups and groups[-1]["key"] == key:
+            group = groups[-1]
+        else:
+            group = {"key": key, "phonemes": [], "inside": set(), "shape": f.split("@")[0]}
+            groups.append(group)
+        group["phonemes"].append(phoneme(label))
+        group["inside"].add(inside)
+    phrases = []
+    for group in groups:
+        if group["inside"] == {True, False}:
+            return None
+        if True in group["inside"]:
+            phrases.append(" ".join(group["phonemes"]) + " " + group["shape"])
+    return phrases
+
+
+def sum_cut(labels):
+    """The time after "たす" in a sum's labels."""
+    verb = [finish for _, finish, label in labels if field(label, "C").startswith(VERB)]
+    if not verb:
+        raise ValueError("no verb in the sum")
+    return max(verb)
+
+
+def sound_span(labels):
+    """From the first sound to the start of the closing silence."""
+    sounds = [(begin, finish) for begin, finish, label in labels if not silent(label)]
+    return sounds[0][0], sounds[-1][1]
+
+
+# --- Audio -------------------------------------------------------------------------------------
+
+
+def lowpass(taps=121, cutoff=7200.0):
+    n = np.arange(taps) - (taps - 1) / 2
+    h = np.sinc(2 * cutoff / SOURCE_RATE * n) * np.blackman(taps)
+    return h / h.sum()
+
+
+FILTER = lowpass()
+
+
+def resample(samples):
+    """48 kHz to 16 kHz: low-pass, then every third sample."""
+    filtered = np.convolve(samples.astype(np.float64), FILTER, mode="same")
+    return np.clip(np.round(filtered[:: SOURCE_RATE // RATE]), -32768, 32767).astype("<i2")
+
+
+def at_rate(time_units):
+    return time_units * RATE // UNITS
+
+
+# --- Rendering ---------------------------------------------------------------------------------
+
+
+def render_one(work, index, spoken):
+    text = work / f"{index}.txt"
+    text.write_text(spoken + "\n", encoding="utf-8")
+    audio, trace = work / f"{index}.wav", work / f"{index}.trace"
+    subprocess.run(
+        [SYNTHESISER, "-x", str(DICTIONARY), "-m", str(VOICE), "-ow", str(audio), "-ot", str(trace),
+         str(text)],
+        check=True,
+        stdout=subprocess.DEVNULL,
+    )
+    with wave.open(str(audio), "rb") as w:
+        if w.getframerate() != SOURCE_RATE or w.getnchannels() != 1 or w.getsampwidth() != 2:
+            raise ValueError(f"unexpected audio format for {spoken}")
+        samples = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+    labels = output_labels(trace.read_text(encoding="utf-8"))
+    audio.unlink()
+    trace.unlink()
+    text.unlink()
+    return resample(samples), labels
+
+
+def render(phrases, folder, jobs):
+    """Renders every phrase whole into `folder`: rendered.npz (each phrase's audio at 16 kHz, in
+    the list's order, and where each starts), traces.json.gz (each phrase's output labels) and
+    render.txt (how long it took)."""
+    folder.mkdir(parents=True)
+    work = folder / "work"
+    work.mkdir()
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = list(pool.map(lambda ip: render_one(work, ip[0], ip[1]["spoken"]),
+                                enumerate(phrases)))
+    shutil.rmtree(work)
+    seconds = time.monotonic() - started
+    starts = np.cumsum([0] + [len(r[0]) for r in results])
+    np.savez(folder / "rendered.npz", audio=np.concatenate([r[0] for r in results]),
+             starts=starts)
+    with gzip.open(folder / "traces.json.gz", "wt", encoding="utf-8") as out:
+        json.dump({p["words"]: r[1] for p, r in zip(phrases, results)}, out, ensure_ascii=False)
+    (folder / "render.txt").write_text(
+        f"{len(phrases)} phrases rendered in {seconds:.1f} s with {jobs} jobs\n", encoding="utf-8")
+
+
+def load_render(phrases, folder):
+    with np.load(folder / "rendered.npz") as rendered:
+        audio, starts = rendered["audio"], rendered["starts"]
+    with gzip.open(folder / "traces.json.gz", "rt", encoding="utf-8") as traces_file:
+        traces = {w: [tuple(l) for l in labels] for w, labels in json.load(traces_file).items()}
+    audio = {p["words"]: audio[starts[i]:starts[i + 1]] for i, p in enumerate(phrases)}
+    return audio, traces
+
+
+def compose(phrases, cache, folder):
+    """Cuts and composes the clips out of the render in `cache` into `folder`."""
+    audio, traces = load_render(phrases, cache)
+    by_numbers = {p["numbers"]: p["words"] for p in phrases if p["numbers"]}
+
+    pcm = bytearray()
+    segments = []  # each: source phrase, span in label time, place in clips.pcm
+    segment_of = {}
+
+    def segment(source, start, end):
+        key = (source, start, end)
+        if key not in segment_of:
+            samples = audio[source][at_rate(start):min(at_rate(end), len(audio[source]))]
+            segment_of[key] = len(segments)
+            segments.append({"source": source, "start": start, "end": end,
+                             "offset": len(pcm) // 2, "length": len(samples)})
+            pcm.extend(samples.tobytes())
+        return segment_of[key]
+
+    def padded(labels):
+        first, last = sound_span(labels)
+        return max(0, first - int(LEAD * UNITS)), last + int(TAIL * UNITS)
+
+    def end_of(source, wanted):
+        return min(wanted, len(audio[source]) * UNITS // RATE)
+
+    entries = {}
+    turned_back = []
+    composed = 0
+    for phrase in phrases:
+        words = phrase["words"]
+        labels = traces[words]
+        start, end = padded(labels)
+        numbers = phrase["numbers"]
+        if numbers and max(numbers) > WHOLE_UP_TO:
+            first, second = numbers
+            own_cut = sum_cut(labels)
+            own = (accent_phrases(labels, 0, own_cut), accent_phrases(labels, own_cut))
+            right = by_numbers[(second, second)]
+            right_cut = sum_cut(traces[right])
+            # "たす" loses its last vowel's voice before a voiceless sound (8, 9): the left piece
+            # comes from a whole phrase whose second number begins as this one's does.
+            for partner in LEFT_PARTNERS(first):
+                left = by_numbers.get((first, partner))
+                if left is None:
+                    continue
+                left_cut = sum_cut(traces[left])
+                pieces = (accent_phrases(traces[left], 0, left_cut),
+                          accent_phrases(traces[right], right_cut))
+                if pieces == own:
+                    break
+            if None not in own and pieces == own:
+                left_start, _ = padded(traces[left])
+                _, right_end = padded(traces[right])
+                entries[words] = [segment(left, left_start, left_cut),
+                                  segment(right, right_cut, end_of(right, right_end))]
+                composed += 1
+                continue
+            turned_back.append(words)
+        entries[words] = [segment(words, start, end_of(words, end))]
+
+    folder.mkdir(parents=True, exist_ok=True)
+    for name in ("traces.json.gz", "render.txt"):
+        shutil.copyfile(cache / name, folder / name)
+    (folder / "clips.pcm").write_bytes(bytes(pcm))
+    with open(folder / "clips.index", "w", encoding="utf-8") as index:
+        for phrase in phrases:
+            places = ",".join(f"{segments[s]['offset']}+{segments[s]['length']}"
+                              for s in entries[phrase["words"]])
+            index.write(f"{phrase['words']}\t{places}\n")
+    (folder / "segments.json").write_text(
+        json.dumps({"segments": segments,
+                    "phrases": {w: e for w, e in entries.items()}}, ensure_ascii=False),
+        encoding="utf-8")
+    sums = sum(1 for p in phrases if p["numbers"])
+    spoken_seconds = sum(at_rate(e - s) for s, e in map(padded, traces.values())) / RATE
+    report = [
+        f"phrases: {len(phrases)} ({sums} sums)",
+        (cache / "render.txt").read_text(encoding="utf-8").strip(),
+        f"sums composed of two pieces: {composed}",
+        f"sums with more than {WHOLE_UP_TO} whose pieces differ from the whole phrase's accent "
+        f"phrases, kept whole: {len(turned_back)}",
+        f"segments: {len(segments)}, {len(pcm)} bytes of 16 kHz 16-bit PCM "
+        f"({len(pcm) / RATE / 2:.0f} s)",
+        f"one whole clip per phrase would be: {int(spoken_seconds * RATE * 2)} bytes "
+        f"({spoken_seconds:.0f} s)",
+    ]
+    report += ["kept whole: " + w for w in turned_back]
+    return "\n".join(report) + "\n"
+
+
+# --- The check ---------------------------------------------------------------------------------
+
+
+def check(folder):
+    folder = pathlib.Path(folder)
+    data = json.loads((folder / "segments.json").read_text(encoding="utf-8"))
+    with gzip.open(folder / "traces.json.gz", "rt", encoding="utf-8") as traces_file:
+        traces = json.load(traces_file)
+    segments = data["segments"]
+    pcm_samples = (folder / "clips.pcm").stat().st_size // 2
+    index = {}
+    for line in (folder / "clips.index").read_text(encoding="utf-8").splitlines():
+        words, places = line.split("\t")
+        index[words] = [tuple(int(n) for n in p.split("+")) for p in places.split(",")]
+    problems = []
+    pieces = 0
+    for words, used in data["phrases"].items():
+        own = accent_phrases(traces[words])
+        heard = []
+        for s in used:
+            seg = segments[s]
+            found = accent_phrases(traces[seg["source"]], seg["start"], seg["end"])
+            if found is None:
+                problems.append(f"{words}: a cut in {seg['source']} splits an accent phrase")
+                found = []
+            heard += found
+            length = at_rate(seg["end"]) - at_rate(seg["start"])
+            if seg["length"] != length or seg["offset"] + seg["length"] > pcm_samples:
+                problems.append(f"{words}: segment of {seg['source']} is not its span's length")
+        pieces += len(used) > 1
+        if heard != own:
+            problems.append(f"{words}: clips say {heard}, the whole phrase {own}")
+        if index.get(words) != [(segments[s]["offset"], segments[s]["length"]) for s in used]:
+            problems.append(f"{words}: clips.index differs from segments.json")
+    if set(index) != set(data["phrases"]):
+        problems.append("clips.index and segments.json list different phrases")
+    for problem in problems:
+        print(problem)
+    print(f"{len(data['phrases'])} phrases checked against their traces, {pieces} of them "
+          f"composed: {len(problems)} problems")
+    return 1 if problems else 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        return check(argv[2])
+    if len(argv) not in (3, 4):
+        fail("usage: render.py PHRASES OUTPUT_DIR | render.py --check DIR")
+    phrase_path = pathlib.Path(argv[1])
+    output = pathlib.Path(argv[2])
+    cache_root = pathlib.Path(argv[3] if len(argv) == 4 else
+                              os.environ.get("FUWARIKO_CACHE",
+                                             pathlib.Path.home() / ".cache" / "fuwariko"))
+    for needed in (DICTIONARY, VOICE):
+        if not needed.exists():
+            fail(f"{needed} is missing (Debian's open-jtalk-mecab-naist-jdic and the contrib "
+                 "package hts-voice-nitech-jp-atr503-m001)")
+    if shutil.which(SYNTHESISER) is None:
+        fail("open_jtalk is missing (Debian's open-jtalk)")
+    phrase_bytes = phrase_path.read_bytes()
+    cache_root.mkdir(parents=True, exist_ok=True)
+    phrases = read_phrases(phrase_path)
+    folder = cache_root / f"voice-{cache_key(phrase_bytes)}"
+    if (folder / ".complete").exists():
+        print(f"voice: the render of {len(phrases)} phrases found in {folder}")
+    else:
+        jobs = int(os.environ.get("FUWARIKO_VOICE_JOBS", "4"))
+        print(f"voice: rendering {len(phrases)} phrases into {folder} with {jobs} jobs")
+        partial = pathlib.Path(tempfile.mkdtemp(prefix=folder.name + ".", dir=cache_root))
+        render(phrases, partial / "voice", jobs)
+        (partial / "voice" / ".complete").touch()
+        try:
+            (partial / "voice").rename(folder)
+        except OSError:
+            pass  # another build finished the same render first
+        shutil.rmtree(partial, ignore_errors=True)
+    report = compose(phrases, folder, output)
+    (output / "report.txt").write_text(report, encoding="utf-8")
+    print(report, end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
