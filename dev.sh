@@ -94,8 +94,8 @@ if [ "${1:-}" = web ]; then
     qt=$(qt/build.sh web "$cache" | tail -n 1)
     export FUWARIKO_QT_WEB=$qt EMSDK=/usr/share/emscripten
     # A build folder configured with another Qt keeps that Qt's toolchain: it starts afresh.
-    if [ -f build-wasm/CMakeCache.txt ] && ! grep -q "=$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        build-wasm/CMakeCache.txt; then
+    if [ -d build-wasm/CMakeFiles ] &&
+        ! grep -qsF "$qt/lib/cmake/Qt6/qt.toolchain.cmake" build-wasm/CMakeFiles/*/CMakeSystem.cmake; then
         rm -rf build-wasm
     fi
     cmake --preset web "${werror[@]}"
