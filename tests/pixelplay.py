@@ -31,6 +31,20 @@ def log(message):
     print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
 
 
+class WindowWaits:
+    """What every screen does alike on top of its own windows(): waiting for a window."""
+
+    def wait_window(self, title, present=True, seconds=20):
+        """The window of `title` once it shows (None once it has gone, with present=False)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            window = self.windows().get(title)
+            if (window is not None) == present:
+                return window
+            time.sleep(POLL)
+        raise Failure(f"window {title!r} {'never showed' if present else 'stayed'}")
+
+
 # Client sizes and, in client coordinates, what the play reads and clicks, from the windows' fixed
 # places.
 MAIN = ("MainForm", *places.client_size("MainForm"))

@@ -34,7 +34,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 import places  # noqa: E402  (the windows' fixed places)
-from pixelplay import MAIN, ROUND, SHEET, Failure, count, log, play_windows  # noqa: E402
+from pixelplay import (  # noqa: E402
+    MAIN, ROUND, SHEET, Failure, WindowWaits, count, log, play_windows)
 import cdp  # noqa: E402
 
 PLAY_SECONDS = 420
@@ -86,7 +87,7 @@ class Window(dict):
         return hash(self["title"])
 
 
-class PageScreen:
+class PageScreen(WindowWaits):
     """The play's screen (pixelplay.py) over a browser page; a driver gives evaluate(js),
     png() of the viewport, key(down, params), pointer(x, y, down) and tap(x, y, down)."""
 
@@ -98,15 +99,6 @@ class PageScreen:
 
     def windows(self):
         return {w["title"]: Window(w) for w in self.driver.evaluate(WINDOWS_JS) or []}
-
-    def wait_window(self, title, present=True, seconds=20):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            window = self.windows().get(title)
-            if (window is not None) == present:
-                return window
-            time.sleep(POLL)
-        raise Failure(f"window {title!r} {'never showed' if present else 'stayed'}")
 
     def fresh(self, window):
         return self.windows().get(window["title"], window)

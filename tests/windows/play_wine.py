@@ -30,14 +30,15 @@ import time
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pixelplay import MAIN, Failure, log, play_windows  # noqa: E402  (the play by pixels)
+from pixelplay import (  # noqa: E402  (the play by pixels)
+    MAIN, Failure, WindowWaits, log, play_windows)
 
 PLAY_SECONDS = 300
 KEY_HOLD = 0.12
 POLL = 0.05
 
 
-class Screen:
+class Screen(WindowWaits):
     """Windows by title, their client areas' pixels, and keys and clicks through xdotool."""
 
     def __init__(self):
@@ -64,15 +65,6 @@ class Screen:
             if name and geometry.width > 50:
                 found[name if isinstance(name, str) else name.decode()] = window
         return found
-
-    def wait_window(self, title, present=True, seconds=20):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            window = self.windows().get(title)
-            if (window is not None) == present:
-                return window
-            time.sleep(POLL)
-        raise Failure(f"window {title!r} {'never showed' if present else 'stayed'}")
 
     def origin(self, window):
         where = window.translate_coords(self.root, 0, 0)
