@@ -22,9 +22,10 @@ if [ "${1:-}" = web ]; then
     if [ "${VERSION_CODENAME:-}" = bookworm ]; then
         # Debian 12 has no emscripten: the same command in a Debian 13 tree that stays in the
         # cache with its packages and its Qt, on a clone of this checkout's last commit.
+        # FUWARIKO_WEB_TREE names another such tree, for a second checkout's builds beside it.
         sudo=()
         [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        tree=$cache/debian13-web
+        tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web}
         "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" FUWARIKO_WERROR="${FUWARIKO_WERROR:-}" \
             CI="${CI:-}" .ci/debian13 ./dev.sh web
         home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
