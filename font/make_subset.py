@@ -5,7 +5,9 @@
 usage: make_subset.py SOURCE_FONT OUTPUT FAMILY SOURCE_FILE...
 
 The font keeps the glyphs of printable ASCII (the digits the program writes, and whatever key a
-child types, which the error text repeats) and of every character in the string literals of the
+child types, which the error text repeats), of what a Japanese keyboard and input method type
+besides (the kana, the full-width forms, Latin-1's letters and signs, the Japanese punctuation;
+the web page has no other font to draw them with) and of every character in the string literals of the
 C++ sources given, which hold all the program's own texts, and those of the ideographs by which
 FreeType's auto-hinter measures the font, so that its texts draw at small sizes as in the whole
 font there too. It is cut down by fontTools' subsetter,
@@ -24,6 +26,11 @@ try:
     from fontTools import subset
 except ImportError:
     sys.exit("make_subset.py: fontTools is missing (Debian's python3-fonttools)")
+
+# What a child may type beyond ASCII, as inclusive ranges: Latin-1's printable half, the Japanese
+# punctuation, hiragana, katakana, the full-width and half-width forms. Only what the source font
+# has is kept; none of it is an error when missing.
+TYPED = [(0x00A1, 0x00FF), (0x3000, 0x303F), (0x3041, 0x309F), (0x30A0, 0x30FF), (0xFF01, 0xFF9F)]
 
 # The name records that identify a font, by their ids in the OpenType name table: family (1),
 # unique id (3), full name (4), PostScript name (6), typographic family (16), WWS family (21),
@@ -109,13 +116,14 @@ def main(argv):
     font = subset.load_font(source_font, options)
     cmap = font.getBestCmap()
     missing = sorted(c for c in wanted if ord(c) not in cmap)
+    typed = {chr(c) for first, last in TYPED for c in range(first, last + 1) if c in cmap}
     if missing:
         sys.exit(
             "make_subset.py: the program's texts use characters that "
             f"{source_font} lacks: " + " ".join(f"U+{ord(c):04X} {c}" for c in missing)
         )
     subsetter = subset.Subsetter(options)
-    kept = wanted | {c for c in drawn_alike if ord(c) in cmap}
+    kept = wanted | typed | {c for c in drawn_alike if ord(c) in cmap}
     subsetter.populate(unicodes=sorted(ord(c) for c in kept))
     subsetter.subset(font)
     rename(font, family)

@@ -74,10 +74,12 @@ case "$platform" in
             -no-feature-graphicseffect -no-feature-inputdialog -no-feature-progressdialog
             -no-feature-errormessage -no-feature-filedialog -no-feature-fscompleter
             -no-feature-datetimeedit -no-feature-syntaxhighlighter
+            -no-feature-style-stylesheet -no-feature-mimetype -no-feature-xmlstream
         )
         export EMSDK=/usr/share/emscripten
         toolchain=()
-        toolchain_key=$(emcc --version | head -n 1)
+        # The source is trimmed too (qt/web_trim.py): what it leaves out is part of the key.
+        toolchain_key=$(emcc --version | head -n 1; cat "$here/qt/web_trim.py")
         ;;
     *)
         echo "usage: $0 windows|web CACHE_DIR" >&2
@@ -145,6 +147,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work/src"
 (cd "$work/src" && apt-get source --download-only qt6-base="$version" >&2 &&
     dpkg-source -x qt6-base_"$version".dsc qtbase >&2)
+[ "$platform" != web ] || python3 "$here/qt/web_trim.py" "$work/src/qtbase"
 # A fresh build folder every time: configure in a used one keeps the features it cached before.
 mkdir "$work/build"
 cd "$work/build"

@@ -260,7 +260,8 @@ class OwnFontTest : public QObject {
     // Catches a text the build's scan of the sources missed (one put together at run time, or
     // kept where the scan does not look) and a scan that drops characters: each would be drawn
     // in some other face, or as an empty box where the program's font is the only one. Printable
-    // ASCII is in it too: the error text repeats whatever key a child typed.
+    // ASCII, the kana and the full-width forms are in it too: the error text repeats whatever a
+    // child typed.
     void everyCharacterShownIsInTheFont() {
         QMap<char32_t, QString> shown = texts_.characters();
         // Guards the collection itself: the windows' own words were met, in every window.
@@ -272,6 +273,11 @@ class OwnFontTest : public QObject {
         }
         for (char32_t c = 0x20; c < 0x7F; ++c) {
             shown.insert(c, QStringLiteral("a key typed into an answer box"));
+        }
+        // What a Japanese keyboard or input method types, repeated by the error text as well;
+        // the web page has no other font to draw it with.
+        for (const char32_t c : QStringLiteral(u"あんゃアンャーｱﾝ１９＋Ａｚ。「」、　éÜ×").toUcs4()) {
+            shown.insert(c, QStringLiteral("a character typed through an input method"));
         }
         QStringList missing;
         for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
