@@ -4,7 +4,9 @@
 """Writes the static site of the web page from the built program and the page's templates:
 index.html, the licence page, the web app manifest with its icons, the service worker that keeps
 every file of this build, the program's .js and .wasm with Qt's loader, and beside each text and
-code file its gzip and brotli forms for servers that send precompressed files."""
+code file its gzip and brotli forms for servers that send precompressed files. The program's
+source, which the licence page links, is in source/: the worker leaves it out of what it keeps,
+as a visit does not need it."""
 
 import argparse
 import gzip
@@ -23,7 +25,7 @@ PAGE_WIDTH = 820
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ('program', 'templates', 'out', 'version', 'qt-source', 'qt-licence', 'licences',
-                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli'):
+                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli', 'source-archive'):
         parser.add_argument('--' + option, required=True)
     args = parser.parse_args()
     program = Path(args.program)
@@ -53,6 +55,7 @@ def main():
         '@CCBYSA@': text(Path(args.licences) / 'CC-BY-SA-4.0.txt'),
         '@FONTNOTICE@': text(args.font_notice),
         '@FONT@': text(args.font_licence),
+        '@SOURCE_ARCHIVE@': html.escape(Path(args.source_archive).name),
     }.items():
         licence = licence.replace(key, value)
     (out / 'licence.html').write_text(licence, encoding='utf-8')
@@ -72,6 +75,8 @@ def main():
     worker = worker.replace('@VERSION@', f'fuwariko-{args.version}-{digest.hexdigest()[:16]}')
     worker = worker.replace('@FILES@', json.dumps(files))
     (out / 'sw.js').write_text(worker, encoding='utf-8')
+    (out / 'source').mkdir()
+    shutil.copyfile(args.source_archive, out / 'source' / Path(args.source_archive).name)
 
     for path in sorted(out.iterdir()):
         if path.suffix in ('.html', '.js', '.wasm', '.webmanifest'):

@@ -397,16 +397,28 @@ def check_accessibility(screen, browser, main, outdir):
     time.sleep(1.0)
     names = accessibility_names(browser)
     log(f"the round's accessibility tree: {names[:60]}")
-    # The problem as the window shows it: its numbers and signs are static texts in the tree. The
-    # answer box's own name, the problem in words, Qt 6.8 puts in the input element's name
-    # attribute, which browsers do not give screen readers: that is said, not failed on.
+    # The problem as the window shows it: its numbers and signs are static texts in the tree, and
+    # the answer box is named by the problem in words. Qt 6.8 puts that name in the input
+    # element's name attribute, which browsers do not give screen readers; the page copies it to
+    # the box's aria-label. Catches a box a screen reader's user cannot tell the sum of.
     digits = [n for n in names if n.isdigit()]
     problem = [n for n in names if " たす " in n and n.endswith(" は")]
     missing = []
     if len(digits) < 2 or "+" not in names or "=" not in names:
         missing.append("the problem's numbers and signs")
-    log(f"the problem in words: {problem[0]!r}" if problem else
-        "the problem in words is not in the tree (the answer box's name never reaches it)")
+    elif f"{digits[0]} たす {digits[1]} は" not in problem:
+        missing.append(f"the problem in words, {digits[0]} たす {digits[1]} は (it has {problem})")
+    if not missing:
+        # A right answer brings the next problem: the box's name follows it.
+        for digit in str(int(digits[0]) + int(digits[1])):
+            screen.key(digit)
+        time.sleep(1.0)
+        after = accessibility_names(browser)
+        shown = [n for n in after if n.isdigit()]
+        words = [n for n in after if " たす " in n and n.endswith(" は")]
+        if len(shown) < 2 or f"{shown[0]} たす {shown[1]} は" not in words:
+            missing.append(f"the next problem in words (numbers {shown[:2]}, words {words})")
+        problem = words
     screen.key("q")
     box = screen.wait_window("fuwariko")  # the error box, titled as on the desktops
     time.sleep(0.5)
@@ -422,8 +434,27 @@ def check_accessibility(screen, browser, main, outdir):
     screen.wait_window(ROUND[0], present=False)
     if missing:
         raise Failure(f"the accessibility tree lacks {', '.join(missing)}")
-    log(f"accessibility: the problem's numbers {digits[:2]} and the error {error[0]!r} are in the "
-        "tree")
+    log(f"accessibility: the problem's numbers {digits[:2]}, its words {problem} and the error "
+        f"{error[0]!r} are in the tree")
+
+
+def check_source_link(browser):
+    """The licence page's way to the program's source: its link serves the zip, and the zip holds
+    the README that says how to build it. Catches a site that names a source it does not carry."""
+    found = browser.evaluate("""(async () => {
+      const page = await (await fetch('licence.html')).text();
+      const link = new DOMParser().parseFromString(page, 'text/html')
+        .querySelector('a[href^="source/"]');
+      if (!link) return null;
+      const response = await fetch(link.getAttribute('href'));
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      const text = new TextDecoder('latin1').decode(bytes);
+      return { href: link.getAttribute('href'), status: response.status, size: bytes.length,
+               zip: text.startsWith('PK\\x03\\x04'), readme: /\\/README\\.md/.test(text) };
+    })()""")
+    if not found or found["status"] != 200 or not found["zip"] or not found["readme"]:
+        raise Failure(f"the licence page's source link: {found}")
+    log(f"the licence page links {found['href']} ({found['size']} bytes, a zip with the README)")
 
 
 def failure_screenshot(outdir, engine):
@@ -537,6 +568,7 @@ def play_chromium(site, outdir):
         if errors:
             raise Failure(f"the console reported: {errors}")
         log("the console stayed clean")
+        check_source_link(browser)
         check_accessibility(screen, browser, main, outdir)
         check_high_density(browser, url, outdir)
         check_upright_ipad(browser, url, outdir)
