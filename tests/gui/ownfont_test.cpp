@@ -276,7 +276,8 @@ class OwnFontTest : public QObject {
         }
         // What a Japanese keyboard or input method types, repeated by the error text as well;
         // the web page has no other font to draw it with.
-        for (const char32_t c : QStringLiteral(u"あんゃアンャーｱﾝ１９＋Ａｚ。「」、　éÜ×").toUcs4()) {
+        for (const char32_t c :
+             QStringLiteral(u"あんゃアンャーｱﾝ１９＋Ａｚ。「」、　éÜ×").toUcs4()) {
             shown.insert(c, QStringLiteral("a character typed through an input method"));
         }
         QStringList missing;
