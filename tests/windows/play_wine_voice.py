@@ -309,11 +309,12 @@ def play(program, outdir, env):
         time.sleep(1.0)
         repeat_round(screen, recorder, heard)
         test_sheet(screen, recorder, heard, main)
+        # Judged with the program still up, so that a failure's screenshot shows it.
+        heard.judge()
         screen.key("c", modifier="alt")
         status = process.wait(timeout=20)
         if status != 0:
             raise Failure(f"the program ended with status {status} after Alt+C")
-        heard.judge()
         log("PASS")
     except Failure:
         # The recording and the marks, for a look at what went wrong.
