@@ -27,19 +27,19 @@ period, after a round trip to the server every time, and advances its own clock 
 turn however late the turn comes. The server therefore holds at most about 65 ms of the sound
 (with PULSE_LATENCY_MSEC=100; 3 periods without it), and a late turn, or a late answer from the
 server's main thread (which reads the sound from its socket), takes some of it away; when it runs
-dry the driver fills the gap with silence: a clip heard 50 to 130 ms longer, its correlation
-below 0.9. On a machine loaded by other work that happened in most runs, and still with Wine at a
-nice value of -10, or with Wine alone in the real-time class: the server's main thread then
-answered up to 55 ms late. On Windows these parts run above ordinary work: the threads of
+dry the driver fills the gap with silence: a clip heard 50 to 260 ms longer, its correlation
+below 0.9. On a machine loaded by other work that happened in most runs, at ordinary priority, with
+Wine at a nice value of -10, and with Wine alone in the real-time class (the server's main thread
+then answered up to 55 ms late). On Windows these parts run above ordinary work: the threads of
 Wine's driver and PlaySound's own ask for THREAD_PRIORITY_TIME_CRITICAL (which Wine 8 records but
 does not pass on to Linux), and the system's sound engine runs at a real-time priority. The play
 gives them that place: Wine (with it the wineserver and every thread of the program) and the
 play's sound server start in Linux's round-robin real-time class at its lowest priority
 (PRIORITY), above every ordinary process, and Wine's PulseAudio client gets 100 ms of latency.
 None of it touches how the program plays: it still hands each clip over once, from its window's
-thread, and a clip dropped, cut, started broken, wrong, or played with the switch off is still
-heard. The real-time class needs root or a real-time limit (ulimit -r) of at least
-PRIORITY; without it the play fails at once and says so.
+thread, and a clip dropped, cut, started broken or not the problem shown, or sound with the
+switch off, is still heard. The real-time class needs root or a real-time limit (ulimit -r) of at
+least PRIORITY; without it the play fails at once and says so.
 """
 
 import os
@@ -99,7 +99,7 @@ class Heard:
     def __init__(self, recorder, clips):
         self.recorder = recorder
         self.clips = clips
-        self.utterances = []  # (what, mark, candidates, timed)
+        self.utterances = []  # (what, mark, candidates, timed, within)
         self.silent = []  # (what, from, to)
 
     def listen(self, what, mark, candidates, timed=False, within=FIRST_SOUND):
