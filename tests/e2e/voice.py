@@ -45,9 +45,14 @@ PLAY_SECONDS = 140
 
 
 class Recorder:
-    """A PulseAudio server with one null sink as the default, and parec recording its monitor."""
+    """A PulseAudio server with one null sink as the default, and parec recording its monitor.
+    With a `priority`, the server's threads run in Linux's round-robin real-time class at that
+    priority once it is up (it sets its own main thread back to the ordinary class as it starts,
+    and raises its output thread further itself), as a system's sound engine runs above ordinary
+    processes; that needs root or a real-time limit (ulimit -r) of that priority, and raises
+    PermissionError without."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, priority=None):
         self.folder = pathlib.Path(folder)
         self.socket = self.folder / "pulse.socket"
         self.server = f"unix:{self.socket}"
@@ -64,6 +69,16 @@ class Recorder:
         wait_for("the PulseAudio server", lambda: subprocess.run(
             ["pactl", "-s", self.server, "info"], stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL).returncode == 0, seconds=30)
+        if priority is not None:
+            try:
+                for task in pathlib.Path(f"/proc/{self.pulse.pid}/task").iterdir():
+                    if os.sched_getscheduler(int(task.name)) == os.SCHED_OTHER:
+                        os.sched_setscheduler(int(task.name), os.SCHED_RR,
+                                              os.sched_param(priority))
+            except PermissionError:
+                self.pulse.kill()
+                self.pulse.wait()
+                raise
         subprocess.run(["pactl", "-s", self.server, "set-default-sink", "voice"], check=True)
         self.out = open(self.path, "wb")
         self.parec = subprocess.Popen(
