@@ -44,6 +44,7 @@ least PRIORITY; without it the play fails at once and says so.
 
 import os
 import pathlib
+import resource
 import re
 import shutil
 import subprocess
@@ -333,5 +334,15 @@ def play(program, outdir, env):
         recorder.stop()
 
 
+# What the test runner counts as skipped (SKIP_RETURN_CODE in tests/CMakeLists.txt).
+SKIPPED = 77
+
+
 if __name__ == "__main__":
+    # Without the real-time class the play would fail on underruns that a Windows machine does not
+    # have: an account that may not use it is told so, and the play does not run.
+    if os.geteuid() != 0 and resource.getrlimit(resource.RLIMIT_RTPRIO)[0] < PRIORITY:
+        print(f"skipped: the play needs root or 'ulimit -r {PRIORITY}' for the real-time class",
+              file=sys.stderr)
+        sys.exit(SKIPPED)
     sys.exit(play_wine.run(play, __doc__))
