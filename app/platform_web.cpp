@@ -29,9 +29,19 @@ QByteArray VoiceFile(const char* name) {
 }
 
 // clang-format off
+// Where no service worker controls the page yet (the first visit, while the worker installs), the
+// page keeps the chunk in the worker's cache of chunks itself (web/sw.js), so that it is there
+// offline too.
 EM_JS(void, fuwariko_fetch_chunk, (int chunk, const char* name, int length), {
     const url = 'voice/' + new TextDecoder().decode(HEAPU8.slice(name, name + length));
-    fetch(url).then(response => {
+    const kept = navigator.serviceWorker && navigator.serviceWorker.controller === null &&
+        globalThis.caches;
+    const fetched = !kept ? fetch(url) : caches.open('fuwariko-voice').then(cache =>
+        cache.match(url).then(found => found || fetch(url).then(response => {
+            if (!response.ok) return response;
+            return cache.put(url, response.clone()).then(() => response, () => response);
+        })));
+    fetched.then(response => {
         if (!response.ok) throw new Error(url + ': ' + response.status);
         return response.arrayBuffer();
     }).then(bytes => {

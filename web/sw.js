@@ -10,7 +10,7 @@
 "use strict";
 const version = '@VERSION@';
 const files = @FILES@;
-const voiceCache = 'fuwariko-voice';
+const voiceCache = 'fuwariko-voice';  // also written by the page before a worker controls it
 const voice = new Set(@VOICE@);
 const voiceFolder = new URL('voice/', self.registration.scope).pathname;
 
