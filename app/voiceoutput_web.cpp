@@ -4,7 +4,8 @@
 // The web page: the browser's own audio. One AudioContext for the page, which outlives a program
 // that ends and starts again in it; each utterance is an AudioBufferSourceNode fed the samples.
 // A browser keeps a new context suspended until the child first presses a key or touches the
-// page: the page's listeners resume it then, in that very event, before the program sees it.
+// page: the page's listeners resume it then, in that very event, before the program sees it, and
+// what is played meanwhile starts once the context runs.
 
 #include <emscripten/emscripten.h>
 
@@ -21,12 +22,22 @@ EM_JS(void, fuwariko_audio_open, (), {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) return;
     try {
-        voice.context = new Context();
+        // The larger buffers of 'playback' ride out a loaded machine's stalls without gaps in
+        // the sound; a child does not notice the few tens of milliseconds they add.
+        voice.context = new Context({ latencyHint: 'playback' });
     } catch (error) {
         return;
     }
+    // A sound device that has just started may stutter for a moment under load: what is played
+    // before the context has run for a little while waits for that (voice.settled).
+    voice.settled = null;
+    voice.steady = false;
     const resume = () => {
-        if (voice.context.state !== 'running') voice.context.resume().catch(() => {});
+        if (voice.context.state === 'running') return;
+        voice.steady = false;
+        voice.settled = voice.context.resume()
+            .then(() => new Promise(settle => setTimeout(settle, 150)))
+            .then(() => { voice.steady = voice.context.state === 'running'; }, () => {});
     };
     // The events that count as the user's own gesture in Chromium and WebKit.
     for (const type of ['keydown', 'mousedown', 'pointerup', 'touchend', 'click']) {
@@ -58,8 +69,14 @@ EM_JS(void, fuwariko_audio_play, (const std::int16_t* samples, int count, int ra
             voice.source = null;
         }
     };
-    source.start();
     voice.source = source;
+    if (voice.steady || !voice.settled) {
+        source.start();
+    } else {
+        voice.settled.then(() => {
+            if (voice.source === source) source.start();
+        });
+    }
 });
 // clang-format on
 

@@ -22,7 +22,8 @@ browser shows over the protocol and what the sink hears:
     again, the next problem is heard;
   - every chunk fetched is in the service worker's cache of chunks; with the server stopped, the
     page opened again says the round's opening when its chunks are all kept, and nothing
-    otherwise.
+    otherwise; a chunk fetched before comes whole from the worker, one never wanted not at all
+    (the worker keeps none ahead).
 It also prints the time from each key's release to the first sound (measured, not judged).
 
 Screenshots go to OUTPUT_DIR (BUILD_DIR) as web-voice-*.png; a failure leaves
@@ -167,13 +168,13 @@ def bar(screen, window):
 
 
 def answer(screen, window, value, what):
-    """Types `value`, which must be taken: the progress bar moves on. The recording's place at
-    the release of its last key."""
+    """Types `value`, which must be taken: the progress bar moves on (the tenth answer hides it).
+    The recording's place at the release of its last key."""
     before = bar(screen, window)
     for digit in str(value)[:-1]:
         release(screen, digit_key(digit))
     moment = release(screen, digit_key(str(value)[-1]))
-    wait_until(f"{what}: {value} taken", lambda: bar(screen, window) > before, seconds=3)
+    wait_until(f"{what}: {value} taken", lambda: bar(screen, window) != before, seconds=3)
     return moment
 
 
@@ -305,6 +306,19 @@ def play(site, build, outdir, recorder):
             if peak > heard.SOUND:
                 raise Failure("offline: an opening was heard that matches no clip")
             log("offline: the opening's problem was not heard online, so not kept: silence")
+        # What was heard once comes from the worker offline; what was not was never fetched
+        # ahead, at install or since.
+        heard_once = sorted(fetched)[0]
+        never = sorted({name for _, _, name in table.chunks} - fetched)[0]
+        sizes = {name: browser.evaluate(f"""fetch('voice/{name}').then(r => r.ok ?
+            r.arrayBuffer().then(b => b.byteLength) : -r.status, () => 'failed')""")
+                 for name in (heard_once, never)}
+        on_disk = os.path.getsize(os.path.join(site, "voice", heard_once))
+        log(f"offline fetches: {sizes} ({heard_once} is {on_disk} bytes)")
+        if sizes[heard_once] != on_disk:
+            raise Failure(f"offline, the chunk {heard_once} heard before is not served whole")
+        if sizes[never] != "failed":
+            raise Failure(f"offline, the chunk {never} never wanted was served: kept ahead")
         screen.screenshot(os.path.join(outdir, "web-voice-offline.png"))
     except Failure:
         try:
