@@ -252,6 +252,8 @@ def play(site, build, outdir, recorder):
             if problem == 7:
                 click_switch(screen, window)
                 log("speaker switch clicked off")
+                time.sleep(0.3)
+                screen.screenshot(os.path.join(outdir, "web-voice-switch-off.png"))
             if problem == 9:
                 click_switch(screen, window)
                 log("speaker switch clicked on")
