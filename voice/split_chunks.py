@@ -65,7 +65,7 @@ def main():
     lines = []
     for begin, end in chunk_bounds(starts, args.target // 2):
         data = pcm[begin * 2:end * 2]
-        name = hashlib.sha256(data).hexdigest()[:20] + ".pcm"
+        name = hashlib.sha256(data).hexdigest()[:16] + ".pcm"
         (out / name).write_bytes(data)
         lines.append(f"{begin}+{end - begin}\t{name}\n")
     (out / "chunks.txt").write_text("".join(lines), encoding="utf-8")
