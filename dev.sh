@@ -51,13 +51,17 @@ packages=(
 )
 
 if [ "${1:-}" = web ]; then
-    # The web side needs none of the desktop's sessions: its own list.
+    # The web side needs none of the desktop's sessions: its own list, with the voice's render
+    # (the phrase list's tool is built for the build machine) and the sound server its play
+    # records the browser from.
     packages=(
         cmake ninja-build pkgconf dpkg-dev git python3 file
         qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
         fonts-ipafont-gothic python3-fonttools brotli gzip
         chromium python3-websocket python3-pil librsvg2-bin
         webkit2gtk-driver python3-selenium xvfb xauth
+        g++ open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 python3-numpy
+        pulseaudio pulseaudio-utils
     )
 elif [ "${1:-}" = windows ]; then
     packages+=(

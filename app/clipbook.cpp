@@ -33,36 +33,53 @@ ClipBook::ClipBook(QByteArrayView index, QByteArrayView samples) : samples_(samp
     }
 }
 
-QByteArray ClipBook::Whole(const QString& words) const {
-    QByteArray audio;
-    for (const Segment& segment : segments_.value(words)) {
-        audio.append(samples_.data() + segment.start * 2, segment.length * 2);
+bool ClipBook::Collect(const QString& words, QList<Segment>& out) const {
+    const auto found = segments_.constFind(words);
+    if (found != segments_.constEnd()) {
+        out.append(*found);
+        return true;
     }
-    return audio;
+    const QStringList parts = phrases::Parts(words);
+    return parts.size() >= 2 && Collect(parts, out);
+}
+
+bool ClipBook::Collect(const QStringList& words, QList<Segment>& out) const {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0) {
+            out.append({0, 0});
+        }
+        if (!Collect(words[i], out)) {
+            return false;
+        }
+    }
+    return !words.isEmpty();
 }
 
 QByteArray ClipBook::Audio(const QString& words) const {
-    if (Has(words)) {
-        return Whole(words);
-    }
-    const QStringList parts = phrases::Parts(words);
-    if (parts.size() < 2) {
-        return {};
-    }
-    return Audio(parts);
+    return Audio(QStringList{words});
 }
 
 QByteArray ClipBook::Audio(const QStringList& words) const {
+    QList<Segment> segments;
+    if (!Collect(words, segments)) {
+        return {};
+    }
     QByteArray audio;
-    for (const QString& item : words) {
-        const QByteArray said = Audio(item);
-        if (said.isEmpty()) {
-            return {};
-        }
-        if (!audio.isEmpty()) {
+    for (const Segment& segment : segments) {
+        if (segment.length == 0) {
             audio.append(QByteArray(kPauseSamples * 2, '\0'));
+        } else {
+            audio.append(samples_.data() + segment.start * 2, segment.length * 2);
         }
-        audio.append(said);
     }
     return audio;
+}
+
+QList<ClipBook::Segment> ClipBook::Segments(const QStringList& words) const {
+    QList<Segment> segments;
+    if (!Collect(words, segments)) {
+        return {};
+    }
+    segments.removeIf([](const Segment& segment) { return segment.length == 0; });
+    return segments;
 }

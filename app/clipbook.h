@@ -12,8 +12,11 @@
 //     said part by part (phrases::Parts), each part's audio followed by a short pause; if any
 //     part is missing too, the result is empty: nothing rather than half of it.
 //   - Audio(list) is each item's audio, a short pause between them; empty if any item is.
-//   - Embedded() is the book built into the program at build time (voice/render.py); the web
-//     page, which has no clips built in, has no Embedded().
+//   - Segments(list) is where in the block Audio(list) reads its samples, in the order it reads
+//     them (the pauses left out); empty exactly when Audio(list) is. A book whose samples arrive
+//     later (the web page's, clipchunks.h) gets those places before it makes the audio.
+//   - Embedded() is the book built into the desktop programs at build time (voice/render.py); the
+//     web page, which fetches its samples when they are first wanted, has no Embedded().
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +28,12 @@
 
 class ClipBook {
   public:
+    // A stretch of the block of samples, in samples.
+    struct Segment {
+        qsizetype start;
+        qsizetype length;
+    };
+
     // Samples of silence between the parts and items of one utterance.
     static constexpr int kPauseSamples = 16000 / 4;
 
@@ -33,6 +42,7 @@ class ClipBook {
     bool Has(const QString& words) const { return segments_.contains(words); }
     QByteArray Audio(const QString& words) const;
     QByteArray Audio(const QStringList& words) const;
+    QList<Segment> Segments(const QStringList& words) const;
     qsizetype size() const { return segments_.size(); }
     // The size of the block of samples, in bytes.
     qsizetype sampleBytes() const { return samples_.size(); }
@@ -40,11 +50,10 @@ class ClipBook {
     static const ClipBook& Embedded();
 
   private:
-    struct Segment {
-        qsizetype start;
-        qsizetype length;
-    };
-    QByteArray Whole(const QString& words) const;
+    // The segments of one phrase, or of its parts (with a pause before each but the first, marked
+    // by a segment of length 0); false if any is missing.
+    bool Collect(const QString& words, QList<Segment>& out) const;
+    bool Collect(const QStringList& words, QList<Segment>& out) const;
 
     QByteArrayView samples_;
     QHash<QString, QList<Segment>> segments_;

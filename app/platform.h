@@ -33,8 +33,9 @@ bool TouchScreen();
 void EndWhenLastWindowCloses(QApplication& app);
 
 // The program's voice (speech.h): on a desktop the clips built into the program, heard through the
-// system's sound output. A page has none yet (no clips are built into it): nullptr, and its windows
-// then say nothing and show no speaker switch.
+// system's sound output; in a page the clips' index built in and their samples fetched from the
+// site as they are first wanted, heard through the browser's audio. nullptr where the program has
+// no clips: its windows then say nothing and show no speaker switch.
 std::unique_ptr<Speech> MakeVoice();
 
 }  // namespace platform

@@ -8,8 +8,12 @@
 #include <QWidget>
 #include <utility>
 
-Speech::Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening)
-    : clips_(clips), makeOutput_(std::move(makeOutput)), listening_(std::move(listening)) {}
+Speech::Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
+               ClipSamples* later)
+    : clips_(clips),
+      makeOutput_(std::move(makeOutput)),
+      listening_(std::move(listening)),
+      later_(later) {}
 
 Speech::~Speech() = default;
 
@@ -44,10 +48,41 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
     if (!window->isVisible() || window->isMinimized()) {
         return;
     }
+    if (later_ != nullptr) {
+        const QList<ClipBook::Segment> segments = clips_.Segments(words);
+        if (segments.isEmpty()) {
+            return;
+        }
+        if (!later_->Ready(segments)) {
+            Listen(window);
+            const quint64 utterance = ++utterance_;
+            Output().Stop();
+            later_->Fetch(segments, [self = QPointer<Speech>(this), utterance, words] {
+                if (self != nullptr) {
+                    self->Arrived(utterance, words);
+                }
+            });
+            return;
+        }
+    }
     const QByteArray audio = clips_.Audio(words);
     if (audio.isEmpty()) {
         return;
     }
+    Listen(window);
+    ++utterance_;
+    Output().Play(audio);
+}
+
+void Speech::Arrived(quint64 utterance, const QStringList& words) {
+    if (utterance != utterance_ || !on() || speaking_ == nullptr || !speaking_->isVisible() ||
+        speaking_->isMinimized()) {
+        return;
+    }
+    Output().Play(clips_.Audio(words));
+}
+
+void Speech::Listen(const QWidget* window) {
     if (speaking_ != window) {
         if (speaking_ != nullptr) {
             const_cast<QWidget*>(speaking_.data())->removeEventFilter(this);
@@ -55,10 +90,10 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
         speaking_ = window;
         const_cast<QWidget*>(window)->installEventFilter(this);
     }
-    Output().Play(audio);
 }
 
 void Speech::Hush() {
+    ++utterance_;
     if (output_ != nullptr) {
         output_->Stop();
     }

@@ -11,6 +11,10 @@
 //   - Say(from, words) says the words' clips one after the other (ClipBook::Audio of the list),
 //     stopping whatever the voice still said. It says nothing while the voice is off, when the
 //     window of `from` is hidden or minimised, or when a phrase has no clip.
+//   - Given samples that arrive later (clipchunks.h, the web page), Say first asks them for the
+//     words' segments; where they are not all there yet it stops what the voice said, has them
+//     fetched, and says the words once they have arrived, unless by then another utterance has
+//     come, the voice has been switched off, or the window has hidden or been minimised.
 //   - What a window says stops when that window hides or is minimised, and when the voice is
 //     switched off.
 //   - The output is made by the factory given, at Prepare() or at the first Say, whichever comes
@@ -28,6 +32,7 @@
 #include <optional>
 
 #include "clipbook.h"
+#include "clipchunks.h"
 #include "voiceoutput.h"
 
 class QWidget;
@@ -37,7 +42,8 @@ class Speech : public QObject {
   public:
     using OutputFactory = std::function<std::unique_ptr<VoiceOutput>()>;
 
-    Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening);
+    Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
+           ClipSamples* later = nullptr);
     ~Speech() override;
 
     bool on() const;
@@ -56,13 +62,17 @@ class Speech : public QObject {
   private:
     VoiceOutput& Output();
     void Hush();
+    void Listen(const QWidget* window);
+    void Arrived(quint64 utterance, const QStringList& words);
 
     const ClipBook& clips_;
     OutputFactory makeOutput_;
     std::function<bool()> listening_;
+    ClipSamples* later_;
     std::unique_ptr<VoiceOutput> output_;
     std::optional<bool> chosen_;
     QPointer<const QWidget> speaking_;  // the window whose words play, if any
+    quint64 utterance_ = 0;             // counts what was said and hushed: the newest speaks
 };
 
 // Says `words` for `from` where the program has a voice (speech not null).

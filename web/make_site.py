@@ -3,10 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the static site of the web page from the built program and the page's templates:
 index.html, the licence page, the web app manifest with its icons, the service worker that keeps
-every file of this build, the program's .js and .wasm with Qt's loader, and beside each text and
-code file its gzip and brotli forms for servers that send precompressed files. The program's
-source, which the licence page links, is in source/: the worker leaves it out of what it keeps,
-as a visit does not need it."""
+every file of this build, the program's .js and .wasm with Qt's loader, the voice's chunks of
+samples in voice/ (fetched when first wanted, kept by the worker as they are fetched), and beside
+each text and code file its gzip and brotli forms for servers that send precompressed files. The
+program's source, which the licence page links, is in source/: the worker leaves it out of what it
+keeps, as a visit does not need it."""
 
 import argparse
 import gzip
@@ -25,7 +26,8 @@ PAGE_WIDTH = 820
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ('program', 'templates', 'out', 'version', 'qt-source', 'qt-licence', 'licences',
-                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli', 'source-archive'):
+                   'font-licence', 'font-notice', 'icon', 'rsvg', 'brotli', 'source-archive',
+                   'voice-chunks', 'voice-credit'):
         parser.add_argument('--' + option, required=True)
     args = parser.parse_args()
     program = Path(args.program)
@@ -37,6 +39,12 @@ def main():
 
     for name in (program.name, program.with_suffix('.wasm').name, 'qtloader.js'):
         shutil.copyfile(program.parent / name, out / name)
+    # The chunk table is built into the program; the chunks are named by their contents.
+    chunks = Path(args.voice_chunks)
+    voice = sorted(path.name for path in chunks.iterdir() if path.suffix == '.pcm')
+    (out / 'voice').mkdir()
+    for name in voice:
+        shutil.copyfile(chunks / name, out / 'voice' / name)
     for size in (48, 180, 192, 512):
         subprocess.run([args.rsvg, '-w', str(size), '-h', str(size), '-b', 'white',
                         '-o', str(out / f'icon-{size}.png'), args.icon], check=True)
@@ -56,6 +64,8 @@ def main():
         '@FONTNOTICE@': text(args.font_notice),
         '@FONT@': text(args.font_licence),
         '@SOURCE_ARCHIVE@': html.escape(Path(args.source_archive).name),
+        '@VOICECREDIT@': text(args.voice_credit),
+        '@CCBY@': text(Path(args.licences) / 'CC-BY-3.0.txt'),
     }.items():
         licence = licence.replace(key, value)
     (out / 'licence.html').write_text(licence, encoding='utf-8')
@@ -66,20 +76,25 @@ def main():
     (out / 'index.html').write_text(index, encoding='utf-8')
     shutil.copyfile(templates / 'manifest.webmanifest', out / 'manifest.webmanifest')
 
-    # The worker's cache is named by everything it keeps, so that a new build is a new worker.
-    files = ['./'] + sorted(path.name for path in out.iterdir())
+    # The worker's cache is named by everything it keeps, so that a new build is a new worker; the
+    # voice's chunks it keeps as they are fetched, and drops those of earlier builds.
+    kept = sorted(path for path in out.iterdir() if path.is_file())
+    files = ['./'] + [path.name for path in kept]
     digest = hashlib.sha256()
-    for path in sorted(out.iterdir()):
+    for path in kept:
         digest.update(path.name.encode() + b'\0' + path.read_bytes())
+    for name in voice:
+        digest.update(b'voice/' + name.encode() + b'\0')
     worker = (templates / 'sw.js').read_text(encoding='utf-8')
     worker = worker.replace('@VERSION@', f'fuwariko-{args.version}-{digest.hexdigest()[:16]}')
     worker = worker.replace('@FILES@', json.dumps(files))
+    worker = worker.replace('@VOICE@', json.dumps(voice))
     (out / 'sw.js').write_text(worker, encoding='utf-8')
     (out / 'source').mkdir()
     shutil.copyfile(args.source_archive, out / 'source' / Path(args.source_archive).name)
 
     for path in sorted(out.iterdir()):
-        if path.suffix in ('.html', '.js', '.wasm', '.webmanifest'):
+        if path.is_file() and path.suffix in ('.html', '.js', '.wasm', '.webmanifest'):
             with open(path, 'rb') as source, gzip.GzipFile(
                     path.with_name(path.name + '.gz'), 'wb', compresslevel=9, mtime=0) as packed:
                 shutil.copyfileobj(source, packed)

@@ -193,6 +193,19 @@ TEST(ClipBookTest, ReadsItsIndexAndComposes) {
     EXPECT_EQ(book.Audio(QStringLiteral("1ばん　one")), Samples({6}) + pause + Samples({1, 2}));
     EXPECT_TRUE(book.Audio(QStringLiteral("1ばん　three")).isEmpty());
     EXPECT_TRUE(book.Audio(QStringList{QStringLiteral("one"), QStringLiteral("three")}).isEmpty());
+
+    // Where each utterance's samples lie, in the order it says them: its audio without the pauses.
+    for (const QStringList& words :
+         {QStringList{QStringLiteral("two")},
+          QStringList{QStringLiteral("one"), QStringLiteral("two")},
+          QStringList{QStringLiteral("1ばん　one"), QStringLiteral("two")},
+          QStringList{QStringLiteral("1ばん　three")}, QStringList{}}) {
+        QByteArray read;
+        for (const ClipBook::Segment& segment : book.Segments(words)) {
+            read += samples.mid(segment.start * 2, segment.length * 2);
+        }
+        EXPECT_EQ(read, book.Audio(words).replace(pause, "")) << words.join('|').toStdString();
+    }
 }
 
 }  // namespace

@@ -33,137 +33,14 @@ import numpy as np
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import play  # noqa: E402
+from heard import (  # noqa: E402
+    LENGTH_TOLERANCE, MIN_CORRELATION, RATE, SOUND, Clips, Recorder, heard_as)
 from play import Failure, log, wait_for  # noqa: E402
 
-RATE = 16000
-MIN_CORRELATION = 0.9
-LENGTH_TOLERANCE = 0.05  # seconds
-SOUND = 200  # a sample above this (of 32767) is sound, not silence
 PACE = 0.8  # seconds a child listens after the end of a clip before answering
 PLAY_SECONDS = 140
-
-
-class Recorder:
-    """A PulseAudio server with one null sink as the default, and parec recording its monitor.
-    With a `priority`, the server's threads run in Linux's round-robin real-time class at that
-    priority once it is up (it sets its own main thread back to the ordinary class as it starts,
-    and raises its output thread further itself), as a system's sound engine runs above ordinary
-    processes; that needs root or a real-time limit (ulimit -r) of that priority, and raises
-    PermissionError without."""
-
-    def __init__(self, folder, priority=None):
-        self.folder = pathlib.Path(folder)
-        self.socket = self.folder / "pulse.socket"
-        self.server = f"unix:{self.socket}"
-        self.path = self.folder / "recording.raw"
-        env = dict(os.environ, PULSE_RUNTIME_PATH=str(self.folder / "pulse"),
-                   PULSE_STATE_PATH=str(self.folder / "pulse"))
-        self.pulse = subprocess.Popen(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--log-target=file:" + str(self.folder / "pulse.log"),
-             "-L", f"module-native-protocol-unix socket={self.socket} auth-anonymous=1",
-             "-L", "module-null-sink sink_name=voice rate=16000 channels=1 format=s16le",
-             "-L", "module-always-sink"],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the PulseAudio server", lambda: subprocess.run(
-            ["pactl", "-s", self.server, "info"], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL).returncode == 0, seconds=30)
-        if priority is not None:
-            try:
-                for task in pathlib.Path(f"/proc/{self.pulse.pid}/task").iterdir():
-                    if os.sched_getscheduler(int(task.name)) == os.SCHED_OTHER:
-                        os.sched_setscheduler(int(task.name), os.SCHED_RR,
-                                              os.sched_param(priority))
-            except PermissionError:
-                self.pulse.kill()
-                self.pulse.wait()
-                raise
-        subprocess.run(["pactl", "-s", self.server, "set-default-sink", "voice"], check=True)
-        self.out = open(self.path, "wb")
-        self.parec = subprocess.Popen(
-            ["parec", "-s", self.server, "-d", "voice.monitor", "--raw", "--format=s16le",
-             "--rate=16000", "--channels=1", "--latency-msec=20"], stdout=self.out)
-        wait_for("the recorder's first bytes", lambda: self.path.stat().st_size > 0, seconds=30)
-        log(f"recording from the null sink's monitor ({self.now()} samples at start)")
-
-    def now(self):
-        """The recording's length so far, in samples: where what the sink plays now will lie.
-        The sink's monitor is not the wall clock (a sink with nothing to play may pause), so the
-        play marks its moments by this and not by time."""
-        return self.path.stat().st_size // 2
-
-    def samples(self):
-        return np.frombuffer(self.path.read_bytes()[: self.path.stat().st_size // 2 * 2],
-                             dtype="<i2").astype(np.float64)
-
-    def stop(self):
-        for process in (self.parec, self.pulse):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-        self.out.close()
-
-
-class Clips:
-    """The clips the build embedded: the index and the block of samples beside it."""
-
-    def __init__(self, folder):
-        folder = pathlib.Path(folder)
-        self.samples = np.frombuffer((folder / "clips.pcm").read_bytes(), dtype="<i2")
-        self.index = {}
-        for line in (folder / "clips.index").read_text(encoding="utf-8").splitlines():
-            words, places = line.split("\t")
-            self.index[words] = [tuple(int(n) for n in p.split("+")) for p in places.split(",")]
-
-    def audio(self, words_list, pause=RATE // 4):
-        """The clips of the phrases one after the other, with the program's pause between; a
-        phrase not in the index is said part by part (split at its ideographic spaces)."""
-        pieces = []
-        for words in words_list:
-            parts = [words] if words in self.index else [p for p in words.split("\u3000") if p]
-            for part in parts:
-                if part not in self.index:
-                    raise Failure(f"no clip for '{part}'")
-                if pieces:
-                    pieces.append(np.zeros(pause, dtype="<i2"))
-                pieces += [self.samples[s:s + n] for s, n in self.index[part]]
-        return np.concatenate(pieces).astype(np.float64)
-
-
-def sound_span(samples, start=0):
-    """The first and the last sample index above SOUND from `start`, up to the first silence of
-    0.6 s after the sound began (longer than the pause between an utterance's phrases); None when
-    there is no sound."""
-    loud = np.flatnonzero(np.abs(samples[start:]) > SOUND)
-    if loud.size == 0:
-        return None
-    gaps = np.flatnonzero(np.diff(loud) > 0.6 * RATE)
-    last = loud[gaps[0]] if gaps.size else loud[-1]
-    return start + loud[0], start + last
-
-
-def best_match(recording, clip, start, end):
-    """The offset in recording[start:end] where clip matches best, and the normalized
-    cross-correlation there."""
-    start = max(0, start)
-    window = recording[start:end + clip.size]
-    if window.size < clip.size:
-        raise Failure("the recording ends before the clip could have ended")
-    n = 1 << int(np.ceil(np.log2(window.size + clip.size)))
-    correlation = np.fft.irfft(np.fft.rfft(window, n) * np.conj(np.fft.rfft(clip, n)), n)
-    correlation = correlation[: window.size - clip.size + 1]
-    energy = np.concatenate(([0.0], np.cumsum(window ** 2)))
-    local = energy[clip.size:] - energy[: -clip.size]
-    norm = np.sqrt(np.maximum(local, 1e-9) * np.dot(clip, clip))
-    ncc = correlation / norm
-    # Silence against silence correlates to nothing; only stretches with sound compete.
-    ncc[local < 1e-3 * np.dot(clip, clip)] = 0
-    best = int(np.argmax(ncc))
-    return start + best, float(ncc[best])
 
 
 class Expectations:
@@ -188,17 +65,19 @@ class Expectations:
         problems = []
         delays = []
         for what, phrases, moment, timed in self.heard:
-            clip = self.clips.audio(phrases)
-            at = moment
-            offset, ncc = best_match(recording, clip, at - RATE // 2, at + 3 * RATE)
-            expected = sound_span(clip)
-            found = sound_span(recording, offset - RATE // 10)
+            try:
+                clip = self.clips.audio(phrases)
+            except KeyError as missing:
+                problems.append(f"{what}: no clip for {missing}")
+                continue
+            try:
+                found = heard_as(recording, clip, moment)
+            except ValueError as error:
+                raise Failure(f"{what}: {error}")
             if found is None:
                 problems.append(f"{what}: nothing heard")
                 continue
-            expected_length = (expected[1] - expected[0]) / RATE
-            found_length = (found[1] - found[0]) / RATE
-            delay = (found[0] - at) / RATE
+            ncc, found_length, expected_length, delay = found
             if timed:
                 delays.append(delay)
             log(f"{what}: correlation {ncc:.3f}, sound {found_length:.3f} s for the clip's "
@@ -356,7 +235,7 @@ def main():
     folder.mkdir(exist_ok=True)
     clips = Clips(pathlib.Path(outdir) / "voice" / "clips")
     user = play.XdotoolInput()
-    recorder = Recorder(folder)
+    recorder = Recorder(folder, log)
     expect = Expectations(recorder, clips)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                PULSE_SERVER=recorder.server)

@@ -4,7 +4,8 @@
 // The program's voice in its windows, with an output that records what it is given: what each
 // window says and when, the speaker switch (its place, that it takes no focus, that it turns the
 // voice off and on for every window), silence while an assistive tool listens, and nothing from a
-// hidden window.
+// hidden window; and, with samples that arrive later (as the web page fetches them), what is said
+// once they have come.
 #include <QPushButton>
 #include <memory>
 
@@ -41,6 +42,30 @@ QByteArray Audio(const QStringList& words) {
     return ClipBook::Embedded().Audio(words);
 }
 
+// Samples that are not there until the test lets them come: each Fetch waits for Release.
+class HeldBack : public ClipSamples {
+  public:
+    bool Ready(const QList<ClipBook::Segment>&) const override { return here_; }
+    void Fetch(const QList<ClipBook::Segment>& segments, std::function<void()> arrived) override {
+        asked.append(segments);
+        waiting_.push_back(std::move(arrived));
+    }
+    // Every fetch so far arrives, the oldest first.
+    void Release() {
+        here_ = true;
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waiting_);
+        for (const auto& arrived : waiting) {
+            arrived();
+        }
+    }
+    QList<QList<ClipBook::Segment>> asked;
+
+  private:
+    bool here_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
 }  // namespace
 
 class VoiceTest : public QObject {
@@ -52,11 +77,11 @@ class VoiceTest : public QObject {
     std::unique_ptr<guitest::ErrorRecorder> errors_;
 
     // The program's windows made as the program makes them, with a voice.
-    void freshProgram() {
+    void freshProgram(ClipSamples* later = nullptr) {
         program::DestroyWindows();
         speech_ = std::make_unique<Speech>(
             ClipBook::Embedded(), [this] { return std::make_unique<RecordingOutput>(heard_); },
-            [] { return guitest::detail::Listening(); });
+            [] { return guitest::detail::Listening(); }, later);
         heard_ = {};
         guitest::ProgramChoices() = Choices{};
         Services services = guitest::TestServices();
@@ -259,6 +284,74 @@ class VoiceTest : public QObject {
         QVERIFY(heard_.stops > stopsBeforeClose);
         speech_->Say(Form3, {phrases::StartTest()});
         QCOMPARE(heard_.played.size(), 1);
+    }
+
+    // Samples still to come: the opening's words are fetched, what played stops at once, and the
+    // words are said as they arrive; once there, the next problem is said at once.
+    void laterSamplesAreSaidWhenTheyArrive() {
+        HeldBack later;
+        freshProgram(&later);
+        openRepeat(1);
+        QVERIFY(heard_.played.isEmpty());
+        QCOMPARE(heard_.stops, 1);
+        QCOMPARE(later.asked.size(), 1);
+        QCOMPARE(later.asked[0].size(),
+                 ClipBook::Embedded().Segments({phrases::StartRepeat(), repeatProblem()}).size());
+        const QByteArray opening = Audio({phrases::StartRepeat(), repeatProblem()});
+        later.Release();
+        QCOMPARE(heard_.played, QList<QByteArray>{opening});
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(heard_.played.size(), 2);
+        QCOMPARE(heard_.played.last(), Audio({repeatProblem()}));
+        QCOMPARE(later.asked.size(), 1);
+    }
+
+    // A new problem before the last one's samples came: only the newest is said, whichever
+    // fetch answers.
+    void aNewerUtteranceSupersedesAWaitingOne() {
+        HeldBack later;
+        freshProgram(&later);
+        openRepeat(1);
+        guitest::AnswerRight(RensyuForm);
+        QCOMPARE(later.asked.size(), 2);
+        const QByteArray newest = Audio({repeatProblem()});
+        later.Release();
+        QCOMPARE(heard_.played, QList<QByteArray>{newest});
+    }
+
+    // Words still waiting for their samples are dropped when their window hides or is minimised
+    // or the voice is switched off meanwhile.
+    void waitingWordsDropped_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("window closed") << "close";
+        QTest::newRow("window minimised") << "minimise";
+        QTest::newRow("switched off") << "switch";
+    }
+    void waitingWordsDropped() {
+        QFETCH(QString, meanwhile);
+        HeldBack later;
+        freshProgram(&later);
+        openRepeat(1);
+        if (meanwhile == "close") {
+            QTest::mouseClick(guitest::Find(RensyuForm, "Panel2"), Qt::LeftButton);
+            QVERIFY(!RensyuForm->isVisible());
+        } else if (meanwhile == "minimise") {
+            RensyuForm->showMinimized();
+            QCoreApplication::processEvents();
+        } else {
+            clickSwitch(RensyuForm);
+            QVERIFY(!speech_->on());
+        }
+        later.Release();
+        QVERIFY(heard_.played.isEmpty());
+        if (meanwhile == "minimise") {
+            // Shown again, the window speaks at its next problem.
+            RensyuForm->showNormal();
+            QCoreApplication::processEvents();
+            guitest::Activate(RensyuForm);
+            guitest::AnswerRight(RensyuForm);
+            QCOMPARE(heard_.played, QList<QByteArray>{Audio({repeatProblem()})});
+        }
     }
 };
 

@@ -52,16 +52,23 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Chromium:
     """One headless Chromium with one page, driven over its DevTools socket."""
 
-    def __init__(self, width=1280, height=900):
+    def __init__(self, width=1280, height=900, sound_server=None):
+        """Muted, unless `sound_server` names the PulseAudio server that it is to play into."""
         self.profile = tempfile.mkdtemp(prefix='fuwariko-chromium-')
         binary = shutil.which('chromium') or '/usr/bin/chromium'
+        env = dict(os.environ)
+        sound = ['--mute-audio']
+        if sound_server:
+            env['PULSE_SERVER'] = sound_server
+            sound = []
         self.process = subprocess.Popen(
             [binary, '--headless=new', '--no-sandbox', '--no-first-run',
              '--no-default-browser-check', '--disable-extensions', '--disable-background-networking',
-             '--disable-component-update', '--mute-audio', '--remote-debugging-port=0',
+             '--disable-component-update', *sound, '--remote-debugging-port=0',
              f'--user-data-dir={self.profile}', f'--window-size={width},{height}',
              'about:blank'],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+            env=env)
         port = None
         deadline = time.monotonic() + 60
         for line in self.process.stderr:

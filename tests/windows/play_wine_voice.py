@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Hears the Windows program under Wine: a PulseAudio server of the play's own with a null sink
-(tests/e2e/voice.py's recorder), its monitor recorded while the program plays a repeat round at the
+(tests/heard.py's recorder), its monitor recorded while the program plays a repeat round at the
 easiest level and a test sheet in a real window, each utterance compared with the clips the build
 embedded.
 
@@ -13,8 +13,8 @@ on from the start, and the play reads no numbers from the screen: it learns each
 it hears. After each new problem it matches the recording against every sum of the level (the
 opening against the start text followed by each sum) and types the sum of the one that matches
 best, keys held as a child holds them; the program must take that answer, so the voice must have
-said the problem on the screen. Every utterance must correlate at least voice.MIN_CORRELATION with
-its clip, its sound as long as the clip's within voice.LENGTH_TOLERANCE. The speaker switch
+said the problem on the screen. Every utterance must correlate at least MIN_CORRELATION with its
+clip, its sound as long as the clip's within LENGTH_TOLERANCE (both in tests/heard.py). The switch
 (bottom-right corner) is clicked off for two problems, which must be silent (they are answered by
 trying the sums in turn), and on again; the rank text at the end must match one of the ten. The
 sheet then opens by its start button: its start text and first row, the second to fourth rows as
@@ -57,10 +57,11 @@ sys.path.insert(0, os.path.join(here, ".."))
 sys.path.insert(0, os.path.join(here, "..", "e2e"))
 import pixelplay  # noqa: E402
 import play_wine  # noqa: E402
+import heard as audio  # noqa: E402
 import voice  # noqa: E402
 from pixelplay import Failure, log  # noqa: E402
 
-RATE = voice.RATE
+RATE = audio.RATE
 PRIORITY = 1  # in the round-robin real-time class: the lowest, above every ordinary process
 LIMIT = 4  # the easiest level's operands: 1 to 4
 START = "くりかえし練習をはじめます"
@@ -124,7 +125,7 @@ class Heard:
         best = None
         for candidate in candidates:
             clip = self.clips.audio(candidate)
-            offset, ncc = voice.best_match(recording, clip, mark - RATE // 2, latest)
+            offset, ncc = audio.best_match(recording, clip, mark - RATE // 2, latest)
             if best is None or ncc > best[0]:
                 best = (ncc, candidate, offset)
         return best
@@ -137,8 +138,8 @@ class Heard:
             # Never later than the next key's release: what follows it is the next utterance.
             latest = min([mark + within] + [m for m in marks if m > mark])
             ncc, candidate, offset = self.identify(recording, mark, latest, candidates)
-            expected = voice.sound_span(self.clips.audio(candidate))
-            found = voice.sound_span(recording, offset - RATE // 10)
+            expected = audio.sound_span(self.clips.audio(candidate))
+            found = audio.sound_span(recording, offset - RATE // 10)
             if found is None:
                 problems.append(f"{what}: nothing heard")
                 continue
@@ -150,9 +151,9 @@ class Heard:
             log(f"{what}: {' / '.join(candidate)}, correlation {ncc:.3f}, sound "
                 f"{found_length:.3f} s for the clip's {expected_length:.3f} s, first sound "
                 f"{delay * 1000:.0f} ms after the mark")
-            if ncc < voice.MIN_CORRELATION:
-                problems.append(f"{what}: correlation {ncc:.3f} below {voice.MIN_CORRELATION}")
-            if abs(found_length - expected_length) > voice.LENGTH_TOLERANCE:
+            if ncc < audio.MIN_CORRELATION:
+                problems.append(f"{what}: correlation {ncc:.3f} below {audio.MIN_CORRELATION}")
+            if abs(found_length - expected_length) > audio.LENGTH_TOLERANCE:
                 problems.append(f"{what}: sound of {found_length:.3f} s, the clip's "
                                 f"{expected_length:.3f} s")
         for what, start, end in self.silent:
@@ -161,7 +162,7 @@ class Heard:
             log(f"{what}: peak {peak:.0f} over {stretch.size / RATE:.1f} s")
             if stretch.size < RATE:
                 problems.append(f"{what}: only {stretch.size / RATE:.1f} s recorded")
-            if peak > voice.SOUND:
+            if peak > audio.SOUND:
                 problems.append(f"{what}: sound (peak {peak:.0f}) where there must be silence")
         if delays:
             delays.sort()
@@ -290,11 +291,11 @@ def test_sheet(screen, recorder, heard, main):
 
 
 def play(program, outdir, env):
-    clips = voice.Clips(pathlib.Path(outdir) / "voice" / "clips")
+    clips = audio.Clips(pathlib.Path(outdir) / "voice" / "clips")
     folder = pathlib.Path(os.environ.get("XDG_RUNTIME_DIR", "/tmp")) / "voice"
     folder.mkdir(exist_ok=True)
     try:
-        recorder = voice.Recorder(folder, priority=PRIORITY)
+        recorder = audio.Recorder(folder, log=log, priority=PRIORITY)
     except PermissionError as error:
         raise Failure(f"the sound server cannot be put in the real-time class ({error}): the play "
                       f"needs root or 'ulimit -r {PRIORITY}'")

@@ -1,0 +1,363 @@
+# SPDX-FileCopyrightText: 2026 Fuwariko developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Hears the web page: Debian's Chromium, headless over the DevTools protocol, plays into a
+PulseAudio server of the play's own (tests/heard.py), whose null sink's monitor is recorded while a
+repeat round at the easiest level is played by keys, each problem answered from what the voice
+said.
+
+usage: play_voice.py SITE_DIR BUILD_DIR
+
+BUILD_DIR is the web build's folder: its voice/clips holds the clips (the index and the block of
+samples) and the chunk table, what the page's voice is made of. The play checks, from what the
+browser shows over the protocol and what the sink hears:
+  - the first visit fetches no chunk of the voice before the first utterance is wanted;
+  - the round's opening and each new problem are heard: of the easiest level's sixteen sums (after
+    the start text at the opening) the one whose clip matches the recording best must match it as
+    the other real-audio plays judge (heard.py), and its sum, typed, must be taken as the right
+    answer; each utterance starts one more AudioBufferSource in the page's AudioContext (the
+    protocol's WebAudio domain), which runs; each chunk the utterance's words need has been
+    fetched (the Network domain) once, not again;
+  - with the speaker switch clicked off, two problems are silent and start no source; clicked on
+    again, the next problem is heard;
+  - every chunk fetched is in the service worker's cache of chunks; with the server stopped, the
+    page opened again says the round's opening when its chunks are all kept, and nothing
+    otherwise; a chunk fetched before comes whole from the worker, one never wanted not at all
+    (the worker keeps none ahead).
+It also prints the time from each key's release to the first sound (measured, not judged).
+
+Screenshots go to OUTPUT_DIR (BUILD_DIR) as web-voice-*.png; a failure leaves
+web-voice-failure.png and the recording as web-voice-recording.raw (16 kHz mono s16le).
+"""
+
+import os
+import shutil
+import signal
+import statistics
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+import heard  # noqa: E402
+from pixelplay import (  # noqa: E402
+    ROUND, ROUND_BAR, ROUND_BOX, Failure, count, is_blue_fill, log, wait_until)
+import cdp  # noqa: E402
+from play_browser import PageScreen, open_page  # noqa: E402
+
+PLAY_SECONDS = 300
+KEY_HOLD = 0.12
+START_TEXT = "くりかえし練習をはじめます"
+EASIEST = [(a, b) for a in range(1, 5) for b in range(1, 5)]  # the easiest level's sums
+SPEAKER_SWITCH = 32  # its centre from the window's right and bottom edges (app/speakerswitch.h)
+QUIET = 0.7  # seconds of silence after its sound by which an utterance has ended
+
+
+def sum_words(a, b):
+    return f"{a} たす {b} は"
+
+
+class ChunkTable:
+    """The page's chunks of samples (voice/split_chunks.py's chunks.txt)."""
+
+    def __init__(self, path):
+        self.chunks = []
+        with open(path, encoding="utf-8") as table:
+            for line in table:
+                place, name = line.rstrip("\n").split("\t")
+                start, length = (int(n) for n in place.split("+"))
+                self.chunks.append((start, start + length, name))
+
+    def names(self, segments):
+        """The chunk files that the segments lie in."""
+        return {name for start, end, name in self.chunks
+                for segment in segments if segment is not None
+                if start < segment[0] + segment[1] and segment[0] < end}
+
+
+class Page:
+    """What the browser reports of the page's voice: the chunk requests and the audio nodes."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.read = 0
+        self.requests = []  # chunk file names, in order
+        self.sources = 0
+        self.states = []
+
+    def update(self):
+        self.browser.send("Runtime.evaluate", expression="0")  # brings the events in
+        for event in self.browser.events[self.read:]:
+            method, params = event["method"], event["params"]
+            if method == "Network.requestWillBeSent" and "/voice/" in params["request"]["url"]:
+                self.requests.append(params["request"]["url"].rsplit("/", 1)[1])
+            elif method == "WebAudio.audioNodeCreated":
+                if params["node"]["nodeType"] == "AudioBufferSource":
+                    self.sources += 1
+            elif method in ("WebAudio.contextCreated", "WebAudio.contextChanged"):
+                self.states.append(params["context"]["contextState"])
+        self.read = len(self.browser.events)
+        return self
+
+
+def release(screen, key):
+    """Presses and releases `key`; the recording's place at the release."""
+    name, code, number, text = key
+    params = {"key": name, "code": code, "windowsVirtualKeyCode": number, "modifiers": 0}
+    screen.driver.key(True, dict(params, text=text))
+    time.sleep(KEY_HOLD)
+    screen.driver.key(False, params)
+    return screen.recorder.now()
+
+
+def digit_key(digit):
+    return str(digit), f"Digit{digit}", ord(str(digit)), str(digit)
+
+
+ENTER = ("Enter", "Enter", 13, "\r")
+
+
+def wait_utterance(recorder, moment, seconds=8.0):
+    """Waits until the recording after `moment` has had its sound and QUIET seconds of silence
+    after it, or `seconds` have gone; the recording then."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        recording = recorder.samples()
+        span = heard.sound_span(recording, moment)
+        if span is not None and recording.size - span[1] > QUIET * heard.RATE:
+            return recording
+        time.sleep(0.1)
+    return recorder.samples()
+
+
+def hear(screen, clips, candidates, moment, what):
+    """The candidate (a list of phrases) heard from `moment` on, judged as heard.py judges; its
+    delay from `moment` to its first sound."""
+    recording = wait_utterance(screen.recorder, moment)
+    best = None
+    for words in candidates:
+        found = heard.heard_as(recording, clips.audio(words), moment)
+        if found is not None and (best is None or found[0] > best[1][0]):
+            best = (words, found)
+    if best is None:
+        raise Failure(f"{what}: nothing heard")
+    words, (ncc, length, expected, delay) = best
+    log(f"{what}: heard {' / '.join(words)!r}, correlation {ncc:.3f}, sound {length:.3f} s for "
+        f"the clip's {expected:.3f} s, first sound {delay * 1000:.0f} ms after the key")
+    if ncc < heard.MIN_CORRELATION:
+        raise Failure(f"{what}: the best clip correlates {ncc:.3f}, under "
+                      f"{heard.MIN_CORRELATION}")
+    if abs(length - expected) > heard.LENGTH_TOLERANCE:
+        raise Failure(f"{what}: sound of {length:.3f} s, the clip's {expected:.3f} s")
+    return words, delay
+
+
+def silent(screen, moment, what, seconds=2.5):
+    time.sleep(seconds)
+    stretch = screen.recorder.samples()[moment:]
+    peak = float(abs(stretch).max()) if stretch.size else 0.0
+    log(f"{what}: peak {peak:.0f} over {stretch.size / heard.RATE:.1f} s")
+    if stretch.size < heard.RATE or peak > heard.SOUND:
+        raise Failure(f"{what}: sound (peak {peak:.0f}) where there must be silence")
+
+
+def bar(screen, window):
+    return count(screen.grab(window, ROUND_BAR), is_blue_fill)
+
+
+def answer(screen, window, value, what):
+    """Types `value`, which must be taken: the progress bar moves on (the tenth answer hides it).
+    The recording's place at the release of its last key."""
+    before = bar(screen, window)
+    for digit in str(value)[:-1]:
+        release(screen, digit_key(digit))
+    moment = release(screen, digit_key(str(value)[-1]))
+    wait_until(f"{what}: {value} taken", lambda: bar(screen, window) != before, seconds=3)
+    return moment
+
+
+def answer_by_trying(screen, window, empty_box, what):
+    """The problem's answer found by typing the easiest level's totals in turn (the voice being
+    off); the recording's place at the release of the right one."""
+    for value in range(2, 9):
+        before = bar(screen, window)
+        moment = release(screen, digit_key(value))
+        try:
+            wait_until("the bar", lambda: bar(screen, window) > before, seconds=0.6)
+            log(f"{what}: {value}")
+            return moment
+        except Failure:
+            screen.key("BackSpace")
+            wait_until("the box to empty", lambda: screen.grab(window, ROUND_BOX) == empty_box)
+    raise Failure(f"{what}: no total of the easiest level was taken")
+
+
+def click_switch(screen, window):
+    screen.click(window, (ROUND[1] - SPEAKER_SWITCH, ROUND[2] - SPEAKER_SWITCH))
+
+
+def check_fetched(page, table, clips, words, what):
+    """Every chunk of `words` fetched by now, and no chunk fetched twice."""
+    needed = table.names(clips.segments(words))
+    missing = needed - set(page.requests)
+    if missing:
+        raise Failure(f"{what}: the chunks {sorted(missing)} of its words were never fetched")
+    twice = {name for name in page.requests if page.requests.count(name) > 1}
+    if twice:
+        raise Failure(f"{what}: chunks fetched more than once: {sorted(twice)}")
+
+
+def play(site, build, outdir, recorder):
+    clips = heard.Clips(os.path.join(build, "voice", "clips"))
+    table = ChunkTable(os.path.join(build, "voice", "clips", "chunks", "chunks.txt"))
+    server = cdp.Server(site)
+    url = server.start()
+    browser = cdp.Chromium(width=1280, height=900, sound_server=recorder.server)
+    try:
+        for domain in ("Page", "Runtime", "Network", "WebAudio"):
+            browser.send(f"{domain}.enable")
+        screen, main = open_page(browser, url)
+        screen.recorder = recorder
+        page = Page(browser).update()
+        if page.requests:
+            raise Failure(f"chunks fetched before any word was wanted: {page.requests}")
+        log(f"main window up; no chunk fetched; the page's audio: {page.states}")
+
+        delays = []
+        moment = release(screen, ENTER)
+        window = screen.wait_window(ROUND[0])
+        words, delay = hear(screen, clips, [[START_TEXT, sum_words(*s)] for s in EASIEST], moment,
+                            "the opening")
+        delays.append(delay)
+        time.sleep(0.3)
+        empty_box = screen.grab(window, ROUND_BOX)
+        screen.screenshot(os.path.join(outdir, "web-voice-round.png"))
+        sources = 0
+        for problem in range(1, 11):
+            what = f"problem {problem}"
+            page.update()
+            if problem in (8, 9):
+                if page.sources != sources:
+                    raise Failure(f"{what}: {page.sources - sources} sources started with the "
+                                  "switch off")
+            else:
+                if page.sources != sources + 1:
+                    raise Failure(f"{what}: {page.sources - sources} sources started, not one")
+                if "running" not in page.states:
+                    raise Failure(f"{what}: the page's AudioContext never ran: {page.states}")
+                check_fetched(page, table, clips, words, what)
+            sources = page.sources
+            if problem == 7:
+                click_switch(screen, window)
+                log("speaker switch clicked off")
+                time.sleep(0.3)
+                screen.screenshot(os.path.join(outdir, "web-voice-switch-off.png"))
+            if problem == 9:
+                click_switch(screen, window)
+                log("speaker switch clicked on")
+            if problem in (8, 9):
+                moment = answer_by_trying(screen, window, empty_box, what)
+            else:
+                moment = answer(screen, window, sum(int(w) for w in words[-1].split()[::2]), what)
+            if problem == 10:
+                break
+            if problem in (7, 8):
+                silent(screen, moment, f"problem {problem + 1} with the switch off")
+                continue
+            words, delay = hear(screen, clips, [[sum_words(*s)] for s in EASIEST], moment,
+                                f"problem {problem + 1}")
+            delays.append(delay)
+        log(f"first sound after the key's release: median {statistics.median(delays) * 1000:.0f} "
+            f"ms, range {min(delays) * 1000:.0f}-{max(delays) * 1000:.0f} ms over "
+            f"{len(delays)} utterances")
+
+        page.update()
+        fetched = set(page.requests)
+        kept = set(wait_until("the worker's cache of chunks", lambda: browser.evaluate("""
+            caches.open('fuwariko-voice').then(cache => cache.keys())
+              .then(keys => keys.map(r => r.url.split('/').pop()))""") or None, seconds=10))
+        log(f"{len(fetched)} chunks fetched ({', '.join(sorted(fetched))}); "
+            f"{len(kept)} in the worker's cache")
+        if kept != fetched:
+            raise Failure(f"the worker's cache of chunks {sorted(kept)} is not what was fetched")
+
+        # Offline: the opening is said where all its chunks are kept.
+        wait_until("the service worker to control the page", lambda: browser.evaluate(
+            "navigator.serviceWorker.controller !== null"), seconds=30)
+        server.stop()
+        browser.send("Page.reload", ignoreCache=False)
+        screen, main = open_page(browser, url)
+        screen.recorder = recorder
+        moment = release(screen, ENTER)
+        screen.wait_window(ROUND[0])
+        recording = wait_utterance(recorder, moment, seconds=5)
+        scored = [(heard.heard_as(recording, clips.audio([START_TEXT, sum_words(*s)]), moment),
+                   s) for s in EASIEST]
+        scored = [(found[0], s) for found, s in scored if found is not None]
+        best = max(scored) if scored else None
+        if best is not None and best[0] >= heard.MIN_CORRELATION:
+            words = [START_TEXT, sum_words(*best[1])]
+            if not table.names(clips.segments(words)) <= kept:
+                raise Failure(f"offline, {words} was heard without its chunks in the cache")
+            log(f"offline: the opening {' / '.join(words)!r} heard from the worker's cache "
+                f"(correlation {best[0]:.3f})")
+        else:
+            peak = float(abs(recording[moment:]).max()) if recording.size > moment else 0.0
+            if peak > heard.SOUND:
+                raise Failure("offline: an opening was heard that matches no clip")
+            log("offline: the opening's problem was not heard online, so not kept: silence")
+        # What was heard once comes from the worker offline; what was not was never fetched
+        # ahead, at install or since.
+        heard_once = sorted(fetched)[0]
+        never = sorted({name for _, _, name in table.chunks} - fetched)[0]
+        sizes = {name: browser.evaluate(f"""fetch('voice/{name}').then(r => r.ok ?
+            r.arrayBuffer().then(b => b.byteLength) : -r.status, () => 'failed')""")
+                 for name in (heard_once, never)}
+        on_disk = os.path.getsize(os.path.join(site, "voice", heard_once))
+        log(f"offline fetches: {sizes} ({heard_once} is {on_disk} bytes)")
+        if sizes[heard_once] != on_disk:
+            raise Failure(f"offline, the chunk {heard_once} heard before is not served whole")
+        if sizes[never] != "failed":
+            raise Failure(f"offline, the chunk {never} never wanted was served: kept ahead")
+        screen.screenshot(os.path.join(outdir, "web-voice-offline.png"))
+    except Failure:
+        try:
+            PageScreen.last.screenshot(os.path.join(outdir, "web-voice-failure.png"))
+        except Exception as error:
+            log(f"no screenshot: {error}")
+        raise
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+
+    def stop(signum, frame):
+        raise Failure("out of time")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(PLAY_SECONDS)
+    folder = tempfile.mkdtemp(prefix="fuwariko-voice-")
+    recorder = heard.Recorder(folder, log)
+    try:
+        play(site, build, build, recorder)
+        log("PASS")
+        return 0
+    except Failure as error:
+        log(f"FAIL: {error}")
+        shutil.copyfile(recorder.path, os.path.join(build, "web-voice-recording.raw"))
+        return 1
+    finally:
+        recorder.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
