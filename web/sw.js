@@ -14,9 +14,12 @@ const voiceCache = 'fuwariko-voice';  // also written by the page before a worke
 const voice = new Set(@VOICE@);
 const voiceFolder = new URL('voice/', self.registration.scope).pathname;
 
+// Each file is asked for again of the server (a copy the browser keeps could be an older build's),
+// but as a question: what the page has just downloaded comes back "not modified" and is taken from
+// the browser's own cache, so that a first visit does not download the program twice.
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(version)
-    .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'reload' }))))
+    .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -22,16 +22,20 @@ import websocket
 
 
 class Server:
-    """Serves `folder` on 127.0.0.1 at a free port, as `python3 -m http.server` does."""
+    """Serves `folder` on 127.0.0.1 at a free port, as `python3 -m http.server` does. `answers`
+    keeps each request's path and the status it was answered with (200 with the file, 304 when
+    the browser's own copy was still good), in order."""
 
     def __init__(self, folder):
         self.folder = folder
         self.port = 0
         self.httpd = None
+        self.answers = []
 
     def start(self):
         handler = functools.partial(_QuietHandler, directory=self.folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', self.port), handler)
+        self.httpd.answers = self.answers
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
         return f'http://127.0.0.1:{self.port}/'
@@ -47,6 +51,9 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def log_request(self, code='-', size='-'):
+        self.server.answers.append((self.path, int(code)))
 
 
 class Chromium:

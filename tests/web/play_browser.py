@@ -434,8 +434,19 @@ def check_accessibility(screen, browser, main, outdir):
     screen.wait_window(ROUND[0], present=False)
     if missing:
         raise Failure(f"the accessibility tree lacks {', '.join(missing)}")
-    log(f"accessibility: the problem's numbers {digits[:2]}, its words {problem} and the error "
-        f"{error[0]!r} are in the tree")
+    log(f"accessibility: the problem's numbers {digits[:2]} and words, the next problem's words "
+        f"{problem} and the error {error[0]!r} are in the tree")
+
+
+def check_one_download(screen, server):
+    """The worker, asking the server again for what the page has downloaded, is told it has not
+    changed. Catches a first visit that downloads the program twice."""
+    wait_page(screen, "the service worker to control the page",
+              "navigator.serviceWorker.controller !== null", seconds=60)
+    answers = [status for path, status in server.answers if path == "/fuwariko.wasm"]
+    if answers.count(200) != 1:
+        raise Failure(f"fuwariko.wasm was asked for {len(answers)} times, answered {answers}")
+    log(f"fuwariko.wasm sent once in a first visit (answers {answers})")
 
 
 def check_source_link(browser):
@@ -568,6 +579,7 @@ def play_chromium(site, outdir):
         if errors:
             raise Failure(f"the console reported: {errors}")
         log("the console stayed clean")
+        check_one_download(screen, server)
         check_source_link(browser)
         check_accessibility(screen, browser, main, outdir)
         check_high_density(browser, url, outdir)
