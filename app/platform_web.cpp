@@ -31,6 +31,10 @@ void ShowWindow(QWidget* window) {
     }
 }
 
+bool CaptionsInOwnFrames() {
+    return true;
+}
+
 bool TouchScreen() {
     using emscripten::val;
     const val coarse =
