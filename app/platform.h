@@ -22,6 +22,11 @@ QString ProgramPath();
 // every window fill the page.
 void ShowWindow(QWidget* window);
 
+// Whether the program draws its windows' captions, the program icon in them, into the frames it
+// shows: in a browser page. A desktop's window manager draws them, and takes the icon whenever it
+// is given.
+bool CaptionsInOwnFrames();
+
 // Whether the child types with a finger, so that the number pad comes with the exercise windows:
 // on a desktop, where Qt lists a touch screen; in a browser, where the page's pointer is coarse
 // or the device has touch points.

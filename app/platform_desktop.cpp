@@ -22,6 +22,10 @@ void ShowWindow(QWidget* window) {
     window->show();
 }
 
+bool CaptionsInOwnFrames() {
+    return false;
+}
+
 bool TouchScreen() {
     return numberpad::TouchScreenListed();
 }

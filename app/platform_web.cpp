@@ -120,6 +120,10 @@ void ShowWindow(QWidget* window) {
     }
 }
 
+bool CaptionsInOwnFrames() {
+    return true;
+}
+
 bool TouchScreen() {
     using emscripten::val;
     const val coarse =

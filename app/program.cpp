@@ -121,13 +121,16 @@ void AddPictureSteps(Steps& steps) {
     steps.emplace_back([] { Form3->PrepareMark(); });
 }
 
-// The idle preparation after the main window's first paint: the program icon, then each missing
-// window created, then each drawn once unseen, then the pictures one at a time. A start action that
-// comes in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
+// The idle preparation after the main window's first paint: the program icon (where a window
+// manager draws the captions; Run() gives it before the show elsewhere), then each missing window
+// created, then each drawn once unseen, then the pictures one at a time. A start action that comes
+// in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
 // windows made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
-    steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    if (!platform::CaptionsInOwnFrames()) {
+        steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    }
     // The sound device opened before the first word is wanted.
     steps.emplace_back([] {
         if (g_services.speech != nullptr) {
@@ -201,6 +204,11 @@ int Run(QApplication& app) {
     // Closing the main window ends the program, whatever other window is merely hidden.
     platform::EndWhenLastWindowCloses(app);
     PrepareWhenIdleAfterFirstPaint();
+    // Where the caption is part of the window's frames, the icon given later would change the
+    // caption after the window first appears complete.
+    if (platform::CaptionsInOwnFrames()) {
+        style::SetProgramIcon(app);
+    }
     platform::ShowWindow(MainForm);
     app.exec();
     DestroyWindows();

@@ -32,7 +32,8 @@ void CreateHiddenWindows();
 // source; a CreateMainWindow() after it starts the program's state afresh.
 void DestroyWindows();
 // Once the main window has painted for the first time, at idle moments, one step at a time: sets
-// the program icon (style::SetProgramIcon), creates the practice and the test sheet window where
+// the program icon (style::SetProgramIcon) where a window manager draws the captions
+// (platform::CaptionsInOwnFrames() false), creates the practice and the test sheet window where
 // they do not exist yet, prepares each (polished, drawn once unseen; its native window is left to
 // its first showing), then decodes and scales their pictures, so that no event a child causes
 // later builds a window, decodes or scales a picture or pays for a window's first drawing. Needs
@@ -45,7 +46,8 @@ void PrepareWhenIdleAfterFirstPaint();
 Services ServicesFromArguments(const QStringList& arguments);
 // Creates the main window with the services of the application's arguments and the program's voice
 // (its speaker switch in each window), shows it and runs the event loop until it is closed; returns
-// the exit status, 0.
+// the exit status, 0. Where the program draws the captions itself, the program icon is set before
+// the main window shows, so that its first frame has the caption it keeps.
 int Run(QApplication& app);
 
 }  // namespace program

@@ -233,8 +233,14 @@ int LoadOwnFonts(const QString& folder) {
         return 0;
     }
     int added = 0;
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+    // The suffixes are compared here rather than given to the listing as name filters: those are
+    // matched as regular expressions, which a browser page runs without a JIT compiler, and that
+    // took tens of milliseconds of the page's start.
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (!name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+            !name.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive)) {
+            continue;
+        }
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) != -1) {
             ++added;
         }

@@ -68,9 +68,10 @@ int LoadOwnFonts(const QString& folder);
 // group box frames are Fusion's, pixel for pixel, drawn without loading any image format plugin.
 void SetupApplication(QApplication& app);
 
-// Gives every window the program icon in every size a desktop asks for. The program's start calls
-// it once its main window has painted: the sizes are decoded then, and the desktop is handed the
-// icon a moment after the window appears instead of the window waiting for it.
+// Gives every window the program icon in every size a desktop asks for. On a desktop the program's
+// start calls it once its main window has painted: the sizes are decoded then, and the desktop is
+// handed the icon a moment after the window appears instead of the window waiting for it. In a
+// browser page, where the caption is drawn with the window, it comes before the window shows.
 void SetProgramIcon(QApplication& app);
 
 // The design font at a character height in pixels: the design family where it is installed, else

@@ -9,8 +9,9 @@ usage: web_startup.py SITE_DIR YARDSTICK_DIR [RUNS]
 
 Each run is a fresh browser profile (nothing cached), the page served from a loopback port. The
 page's frames come from the DevTools screencast, each with its time; the first complete frame is
-the first one equal to the frame the page settles on (a second without change). Prints, for each
-page, the median and the range over RUNS (default 7), and the bytes the first visit fetched.
+the first one equal to the frame the page settles on (once a window is shown, 1.5 s without
+change). Prints, for each page, the median and the range over RUNS (default 7), and the bytes the
+first visit fetched.
 """
 
 import base64
@@ -25,22 +26,46 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import cdp  # noqa: E402
 
-SETTLE = 1.5  # seconds without a new frame that count as settled
+SETTLE = 1.5  # seconds without a new frame that count as settled, once a window is there
+
+# Whether the page shows a window of the program yet, painted: Qt puts each window in the shadow
+# root of the container it is given, drawn on a canvas of its own. Until then a page may stay
+# unchanged for longer than SETTLE (a blank page while the code compiles on a loaded machine)
+# without having settled.
+HAS_WINDOW = """Array.from(document.querySelectorAll('div')).some(d => d.shadowRoot &&
+  Array.from(d.shadowRoot.querySelectorAll('.qt-window canvas')).some(c => c.width > 0 &&
+    c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data[3] > 0))"""
 
 
 def frames_until_settled(browser, seconds=60):
+    """The screencast's frames, (time, image), from now until the page has shown a window and then
+    stayed the same for SETTLE seconds."""
     frames = []
     deadline = time.monotonic() + seconds
     last_new = time.monotonic()
+    asked = None  # the id of the window question not yet answered
+    has_window = False
     browser.socket.settimeout(0.2)
     while time.monotonic() < deadline:
         try:
             message = cdp.json.loads(browser.socket.recv())
         except Exception:
             if frames and time.monotonic() - last_new > SETTLE:
-                break
+                if has_window:
+                    break
+                if asked is None:
+                    browser.next_id += 1
+                    asked = browser.next_id
+                    browser.socket.send(cdp.json.dumps({
+                        "id": asked, "method": "Runtime.evaluate",
+                        "params": {"expression": HAS_WINDOW, "returnByValue": True}}))
             continue
-        if message.get("method") == "Page.screencastFrame":
+        if asked is not None and message.get("id") == asked:
+            asked = None
+            has_window = bool(message.get("result", {}).get("result", {}).get("value"))
+            if not has_window:
+                last_new = time.monotonic()  # wait another SETTLE before asking again
+        elif message.get("method") == "Page.screencastFrame":
             params = message["params"]
             browser.socket.send(cdp.json.dumps({"id": 0, "method": "Page.screencastFrameAck",
                                                 "params": {"sessionId": params["sessionId"]}}))
@@ -52,6 +77,8 @@ def frames_until_settled(browser, seconds=60):
         elif message.get("method") == "Page.frameStartedLoading":
             browser.events.append(message)
     browser.socket.settimeout(120)
+    if not has_window:
+        raise RuntimeError("the page showed no window within %d s" % seconds)
     return frames
 
 
