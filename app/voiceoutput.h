@@ -25,8 +25,9 @@ class VoiceOutput {
     virtual void Stop() = 0;
 };
 
-// The platform's own: Qt Multimedia's audio sink on Linux (voiceoutput_qt.cpp), Windows' PlaySound
-// from memory (voiceoutput_winmm.cpp).
+// The platform's own: Qt Multimedia's audio sink on Linux (voiceoutput_qt.cpp, a module that
+// voiceoutput_module.cpp loads at the first call; the silent output where it does not load),
+// Windows' PlaySound from memory (voiceoutput_winmm.cpp).
 std::unique_ptr<VoiceOutput> SystemVoiceOutput();
 
 // Hears nothing (voiceoutput_silent.cpp).

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Linux: Qt Multimedia's audio sink, fed from memory through a buffer.
+// Linux: Qt Multimedia's audio sink, fed from memory through a buffer. Built as a module of its
+// own, which the program loads when the voice first opens its device (voiceoutput_module.cpp):
+// fuwariko_voice_output() makes the output, for the program to own and delete.
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
+#include <QtGlobal>
 
 #include "voiceoutput.h"
 
@@ -56,6 +59,6 @@ class SinkOutput : public VoiceOutput {
 
 }  // namespace
 
-std::unique_ptr<VoiceOutput> SystemVoiceOutput() {
-    return std::make_unique<SinkOutput>();
+extern "C" Q_DECL_EXPORT VoiceOutput* fuwariko_voice_output() {
+    return new SinkOutput;
 }

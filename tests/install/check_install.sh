@@ -43,6 +43,7 @@ fi
 # Every file a desktop needs, at its place under the prefix.
 expected_files=(
     usr/bin/fuwariko
+    usr/lib/fuwariko/voice/voice-output.so
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/icons/hicolor/16x16/apps/$app_id.png"
@@ -91,6 +92,7 @@ check_kind() { # path pattern
     [[ "$kind" == $2 ]] || fail "$1 is '$kind', expected '$2'"
 }
 check_kind usr/bin/fuwariko "ELF *executable*"
+check_kind usr/lib/fuwariko/voice/voice-output.so "ELF *shared object*"
 check_kind "usr/share/icons/hicolor/16x16/apps/$app_id.png" "PNG image data, 16 x 16,*"
 check_kind "usr/share/icons/hicolor/24x24/apps/$app_id.png" "PNG image data, 24 x 24,*"
 check_kind "usr/share/icons/hicolor/32x32/apps/$app_id.png" "PNG image data, 32 x 32,*"
@@ -148,7 +150,9 @@ depends=$(field Depends)
     fail "Depends lacks the Japanese Gothic font: '$depends'"
 for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libQt6Multimedia.so.6 libc.so.6 \
     libstdc++.so.6; do
-    path=$(ldd "$stage/usr/bin/fuwariko" | awk -v lib="$library" '$1 == lib { print $3 }')
+    # Qt Multimedia is the voice module's, loaded by the program as the voice starts.
+    path=$(ldd "$stage/usr/bin/fuwariko" "$stage/usr/lib/fuwariko/voice/voice-output.so" |
+        awk -v lib="$library" '$1 == lib { print $3; exit }')
     owner=
     for candidate in "$path" "$(realpath "$path" 2>/dev/null)" "${path#/usr}" "/usr${path}"; do
         [ -n "$path" ] && [ -z "$owner" ] || break
@@ -177,11 +181,16 @@ fi
 # What the package holds is what was installed (same program, same pictures).
 mkdir -p "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
-for path in "${expected_files[@]:1}"; do
+for path in "${expected_files[@]:2}"; do  # the program and the voice module are stripped there
     cmp -s "$stage/$path" "$work/unpacked/$path" || fail "$path in the package differs"
 done
-file -b "$work/unpacked/usr/bin/fuwariko" | grep -q ', stripped' ||
-    fail "the packaged program is not stripped"
+for binary in usr/bin/fuwariko usr/lib/fuwariko/voice/voice-output.so; do
+    file -b "$work/unpacked/$binary" | grep -q ', stripped' || fail "the packaged $binary is not stripped"
+done
+# The program itself does not load Qt Multimedia and the sound server's libraries before its first
+# frame: they are the voice module's.
+! ldd "$stage/usr/bin/fuwariko" | grep -q 'libQt6Multimedia' ||
+    fail "the program links Qt Multimedia itself instead of through its voice module"
 
 # Debian's own package checker: no error and no warning (the one overridden tag is explained in
 # the override file itself).
