@@ -39,15 +39,16 @@
 #include <string>
 #include <vector>
 
-#include "mainform.h"
-#include "modal.h"
-#include "panelbutton.h"
-#include "program.h"
-#include "radiogroup.h"
-#include "rensyudisp.h"
-#include "services.h"
-#include "style.h"
-#include "testpeper.h"
+#include "look/windowlook.h"
+#include "program/program.h"
+#include "program/startup.h"
+#include "widgets/panelbutton.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/modal.h"
+#include "windows/practicewindow.h"
+#include "windows/services.h"
+#include "windows/testsheetwindow.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ int main(int argc, char** argv) {
         return RunFirstOccurrences(argv[0], std::atoi(argv[2]));
     }
     QApplication app(argc, argv);
-    style::SetupApplication(app);
+    program::SetupApplication(app);
     if (argc != 3 || std::strcmp(argv[1], "--first") != 0) {
         style::SetProgramIcon(app);  // in a first-occurrence process, at idle as the program does
     }

@@ -28,12 +28,12 @@ endfunction()
 
 # The program's own font, in the build tree's fonts/ folder (where the Windows program in the
 # build tree looks for it, as the installed one does beside itself), made from the texts of the
-# program's sources, and its notice beside it. The family is the one app/style.h substitutes for
+# program's sources, and its notice beside it. The family is the one app/look/fonts.h substitutes for
 # the design font.
 set(FUWARIKO_OWN_FONT_FAMILY "Fuwariko Gothic")
 set(FUWARIKO_OWN_FONT ${CMAKE_BINARY_DIR}/fonts/fuwariko-gothic.ttf)
 set(FUWARIKO_OWN_FONT_NOTICE ${CMAKE_BINARY_DIR}/fonts/fuwariko-gothic.txt)
-file(GLOB FUWARIKO_TEXT_SOURCES CONFIGURE_DEPENDS
+file(GLOB_RECURSE FUWARIKO_TEXT_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h
     ${PROJECT_SOURCE_DIR}/drill/*.cpp ${PROJECT_SOURCE_DIR}/drill/*.h)
 fuwariko_add_font_subset(fuwariko_font OUTPUT ${FUWARIKO_OWN_FONT} FROM ${FUWARIKO_FONT_FILE}
@@ -44,7 +44,7 @@ configure_file(${PROJECT_SOURCE_DIR}/font/notice.txt.in ${FUWARIKO_OWN_FONT_NOTI
 set(FUWARIKO_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright
     CACHE FILEPATH "The licence of the font that the program's own is cut from")
 
-# The resource folder that the program loads its own fonts from (app/style.h), apart from ":/fonts",
+# The resource folder that the program loads its own fonts from (app/look/fonts.h), apart from ":/fonts",
 # where Qt keeps the fonts it may embed itself.
 set(FUWARIKO_EMBEDDED_FONT_PREFIX /fuwariko/fonts)
 

@@ -12,9 +12,9 @@
 #include <QTextStream>
 #include <algorithm>
 
-#include "awards.h"
+#include "texts/awards.h"
 #include "levels.h"
-#include "phrases.h"
+#include "texts/phrases.h"
 #include "ranks.h"
 #include "testsheet.h"
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "clipbook.h"
-#include "clipchunks.h"
+#include "platform/web/clipchunks.h"
+#include "speech/clipbook.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "heldkeys.h"
+#include "widgets/heldkeys.h"
 
 namespace {
 

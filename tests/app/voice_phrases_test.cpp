@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <string>
 
-#include "awards.h"
-#include "clipbook.h"
 #include "levels.h"
-#include "phrases.h"
 #include "practice.h"
 #include "random.h"
+#include "speech/clipbook.h"
 #include "testsheet.h"
+#include "texts/awards.h"
+#include "texts/phrases.h"
 
 namespace {
 

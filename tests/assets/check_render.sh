@@ -55,10 +55,10 @@ for kept in "$source_dir"/assets/*.png; do
         failures=$((failures + 1))
     }
 done
-# Every picture the program embeds (the list in app/CMakeLists.txt) is among them.
-embedded=$(sed -n '/^set(FUWARIKO_PICTURES/,/^)/p' "$source_dir/app/CMakeLists.txt" \
+# Every picture the program embeds (the list in app/look/CMakeLists.txt) is among them.
+embedded=$(sed -n '/^set(FUWARIKO_PICTURES/,/^)/p' "$source_dir/app/look/CMakeLists.txt" \
     | grep -o '[A-Za-z0-9_@]*\.png')
-[ -n "$embedded" ] || { echo "FAIL: no embedded pictures listed in app/CMakeLists.txt" >&2; exit 1; }
+[ -n "$embedded" ] || { echo "FAIL: no embedded pictures listed in app/look/CMakeLists.txt" >&2; exit 1; }
 for name in $embedded; do
     [ -f "$work/assets/$name" ] || {
         echo "FAIL: the program embeds $name, which render.sh does not make" >&2

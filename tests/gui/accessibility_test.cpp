@@ -12,15 +12,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "accessibility.h"
 #include "guitest.h"
-#include "mainform.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "radiogroup.h"
 #include "random.h"
-#include "rensyudisp.h"
-#include "testpeper.h"
+#include "widgets/accessibility.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "guitest.h"
+#include "look/fonts.h"
 
 namespace {
 

@@ -21,16 +21,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "choices.h"
-#include "mainform.h"
-#include "modal.h"
-#include "program.h"
-#include "radiogroup.h"
+#include "look/windowlook.h"
+#include "program/program.h"
+#include "program/startup.h"
 #include "random.h"
-#include "rensyudisp.h"
-#include "services.h"
-#include "style.h"
-#include "testpeper.h"
+#include "widgets/radiogroup.h"
+#include "windows/choices.h"
+#include "windows/mainwindow.h"
+#include "windows/modal.h"
+#include "windows/practicewindow.h"
+#include "windows/services.h"
+#include "windows/testsheetwindow.h"
 
 namespace guitest {
 
@@ -115,7 +116,7 @@ inline void CreateWindows() {
 
 // Once per test executable, before any window exists: the look and the program icon.
 inline void SetUpApplication() {
-    style::SetupApplication(*qApp);
+    program::SetupApplication(*qApp);
     style::SetProgramIcon(*qApp);
 }
 

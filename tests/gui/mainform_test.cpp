@@ -10,12 +10,14 @@
 #include <QStyle>
 
 #include "guitest.h"
-#include "mainform.h"
+#include "look/fonts.h"
+#include "look/style.h"
 #include "places.h"
-#include "radiogroup.h"
 #include "relations.h"
-#include "rensyudisp.h"
-#include "testpeper.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
 
 class MainFormTest : public QObject {
     Q_OBJECT

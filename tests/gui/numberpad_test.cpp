@@ -16,10 +16,11 @@
 #include <QScreen>
 
 #include "guitest.h"
-#include "numberpad.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "program.h"
+#include "platform/platform.h"
+#include "program/program.h"
+#include "widgets/numberpad.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
 
 using numberpad::NumberPad;
 
@@ -145,11 +146,12 @@ class NumberPadTest : public QObject {
   private slots:
     // First, before any touch device exists: the default of the windows' services asks Qt.
     void defaultFollowsQtsTouchScreens() {
-        QVERIFY(!numberpad::TouchScreenListed());
-        QVERIFY(!Services{}.numberPad());
+        const QStringList program{QStringLiteral("fuwariko")};
+        QVERIFY(!platform::TouchScreen());
+        QVERIFY(!program::ServicesFromArguments(program).numberPad());
         TouchScreen();
-        QVERIFY(numberpad::TouchScreenListed());
-        QVERIFY(Services{}.numberPad());
+        QVERIFY(platform::TouchScreen());
+        QVERIFY(program::ServicesFromArguments(program).numberPad());
     }
 
     void initTestCase() { guitest::SetUpApplication(); }
@@ -363,9 +365,9 @@ class NumberPadTest : public QObject {
         QTest::newRow("last wins")
             << QStringList{program, "--no-number-pad", "--number-pad"} << true;
         QTest::newRow("the program's own name is no switch")
-            << QStringList{QStringLiteral("--number-pad")} << numberpad::TouchScreenListed();
-        QTest::newRow("others ignored") << QStringList{program, "--number-pads", "-number-pad"}
-                                        << numberpad::TouchScreenListed();
+            << QStringList{QStringLiteral("--number-pad")} << platform::TouchScreen();
+        QTest::newRow("others ignored")
+            << QStringList{program, "--number-pads", "-number-pad"} << platform::TouchScreen();
     }
     void commandLineSwitches() {
         QFETCH(QStringList, arguments);

@@ -21,8 +21,9 @@
 #include <QtEndian>
 
 #include "guitest.h"
-#include "panelbutton.h"
+#include "look/fonts.h"
 #include "ranks.h"
+#include "widgets/panelbutton.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include <QTimer>
 
 #include "guitest.h"
-#include "mainform.h"
-#include "modal.h"
-#include "rensyudisp.h"
-#include "testpeper.h"
+#include "look/title.h"
+#include "windows/mainwindow.h"
+#include "windows/modal.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -42,7 +43,7 @@ class ProgramTest : public QObject {
     // native windows of their own (made that early, a screen reader's review found no lines in
     // them once shown).
     void closingTheMainWindowEndsTheProgram() {
-        style::SetupApplication(*qApp);
+        program::SetupApplication(*qApp);
         bool onlyMainAtFirst = false;
         bool hiddenLater = false;
         QTimer::singleShot(0, [&] {
@@ -88,7 +89,7 @@ class ProgramTest : public QObject {
     void startBeforeTheIdleWork() {
         QFETCH(QString, button);
         QFETCH(bool, byKey);
-        style::SetupApplication(*qApp);
+        program::SetupApplication(*qApp);
         bool beforeIdle = false;
         bool opened = false;
         bool working = false;

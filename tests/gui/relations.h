@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <utility>
 
-#include "panelbutton.h"
+#include "widgets/panelbutton.h"
 
 namespace relations {
 

@@ -15,16 +15,18 @@
 #include <memory>
 
 #include "guitest.h"
-#include "mainform.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "pictures.h"
+#include "look/pictures.h"
+#include "look/style.h"
+#include "look/title.h"
 #include "places.h"
 #include "practice.h"
-#include "radiogroup.h"
 #include "random.h"
 #include "relations.h"
-#include "rensyudisp.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
 
 namespace {
 

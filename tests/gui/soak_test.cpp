@@ -21,13 +21,13 @@
 #include <memory>
 
 #include "guitest.h"
-#include "mainform.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "radiogroup.h"
 #include "random.h"
-#include "rensyudisp.h"
-#include "testpeper.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FUWARIKO_ADDRESS_SANITIZER 1

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "guitest.h"
-#include "mainform.h"
-#include "rensyudisp.h"
-#include "testpeper.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class StartupTest : public QObject {
         if (!QFile::exists(QStringLiteral("/proc/self/maps"))) {
             QSKIP("no /proc/self/maps: the plugins are linked in or listed elsewhere");
         }
-        style::SetupApplication(*qApp);
+        program::SetupApplication(*qApp);
         QStringList loaded{QStringLiteral("not read")};
         bool idleWorkReached = false;
         // Hops through the event loop: the idle work runs one step per pass, each posted behind

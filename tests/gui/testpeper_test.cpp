@@ -19,15 +19,16 @@
 #include <QPushButton>
 
 #include "guitest.h"
-#include "mainform.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "pictures.h"
+#include "look/pictures.h"
+#include "look/style.h"
 #include "places.h"
-#include "radiogroup.h"
 #include "random.h"
 #include "relations.h"
-#include "testpeper.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/radiogroup.h"
+#include "windows/mainwindow.h"
+#include "windows/testsheetwindow.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <memory>
 
-#include "awards.h"
-#include "clipbook.h"
 #include "guitest.h"
-#include "phrases.h"
 #include "places.h"
-#include "speakerswitch.h"
-#include "speech.h"
-#include "voiceoutput.h"
+#include "speech/clipbook.h"
+#include "speech/speech.h"
+#include "speech/voiceoutput.h"
+#include "texts/awards.h"
+#include "texts/phrases.h"
+#include "widgets/speakerswitch.h"
 
 namespace {
 

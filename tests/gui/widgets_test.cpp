@@ -24,12 +24,15 @@
 #include <cmath>
 #include <memory>
 
-#include "controls.h"
 #include "guitest.h"
-#include "panelbutton.h"
-#include "picturecontrol.h"
-#include "pictures.h"
-#include "radiogroup.h"
+#include "look/fonts.h"
+#include "look/pictures.h"
+#include "look/style.h"
+#include "look/windowlook.h"
+#include "widgets/controls.h"
+#include "widgets/panelbutton.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/radiogroup.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ class WidgetsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { style::SetupApplication(*qApp); }
+    void initTestCase() { program::SetupApplication(*qApp); }
 
     void panelButtonLooksAndTakesNoFocus() {
         PanelButton button(QStringLiteral("閉じる"));

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "look/windowlook.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include "look/fonts.h"
+#include "look/pictures.h"
+
+namespace style {
+
+namespace {
+
+// Puts its window in the centre of the screen when it is first really shown, then retires.
+class CentreOnFirstShow : public QObject {
+  public:
+    explicit CentreOnFirstShow(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            CentreOnScreen(static_cast<QWidget*>(watched));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
+    new CentreOnFirstShow(window);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowTitle(caption);
+    window->setFixedSize(clientWidth, clientHeight);
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+    window->setFont(Font(12));
+    // Qt rings the focus only once the keyboard has moved it; a child who presses Enter first
+    // must see which button that presses.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void SetupErrorBox(QMessageBox* box) {
+    box->setFont(Font(24));
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        text->setFont(Font(24));
+    }
+    for (QAbstractButton* button : box->buttons()) {
+        button->setFont(Font(20));
+        button->setMinimumSize(120, 48);
+    }
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void SetProgramIcon(QApplication& app) {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        icon.addPixmap(QPixmap::fromImage(pictures::ProgramIconOfSize(size)));
+    }
+    app.setWindowIcon(icon);
+}
+
+}  // namespace style

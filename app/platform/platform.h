@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What differs between the desktops and a browser page. Each target's folder beside this file
+// holds what that target alone compiles (desktop/, linux/, win32/, web/); app/CMakeLists.txt
+// chooses them.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QWidget;
+class Speech;
+
+namespace platform {
+
+// The path that the program's title is made from (style::ApplicationTitle): the program file on a
+// desktop; in a browser, which runs no program file, the program's own name.
+QString ProgramPath();
+
+// Shows a top-level window at its own fixed size and place. A browser page would otherwise make
+// every window fill the page.
+void ShowWindow(QWidget* window);
+
+// Whether the program draws its windows' captions, the program icon in them, into the frames it
+// shows: in a browser page. A desktop's window manager draws them, and takes the icon whenever it
+// is given.
+bool CaptionsInOwnFrames();
+
+// Whether the child types with a finger, so that the number pad comes with the exercise windows:
+// on a desktop, where Qt lists a touch screen; in a browser, where the page's pointer is coarse
+// or the device has touch points.
+bool TouchScreen();
+
+// Makes closing the last window (the main window: the others are merely hidden) end the program.
+// On a desktop the event loop ends and main() returns. A page's event loop never returns to
+// main(): the program ends at once, with status 0, and the page offers to start again.
+void EndWhenLastWindowCloses(QApplication& app);
+
+// The program's voice (speech.h): on a desktop the clips built into the program, heard through the
+// system's sound output; in a page the clips' index built in and their samples fetched from the
+// site as they are first wanted, heard through the browser's audio. nullptr where the program has
+// no clips: its windows then say nothing and show no speaker switch. `listening` says whether an
+// assistive tool listens (the voice is then off until the child turns it on).
+std::unique_ptr<Speech> MakeVoice(std::function<bool()> listening);
+
+}  // namespace platform

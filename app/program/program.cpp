@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 Fuwariko developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "program/program.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "look/windowlook.h"
+#include "platform/platform.h"
+#include "speech/speech.h"
+#include "widgets/accessibility.h"
+#include "widgets/speakerswitch.h"
+#include "windows/mainwindow.h"
+#include "windows/practicewindow.h"
+#include "windows/testsheetwindow.h"
+
+namespace program {
+namespace {
+
+// The choices and the random source the windows now created share, and the services the hidden
+// windows are given; made and freed with them. The choices are the program's own unless
+// CreateMainWindow() was given others.
+std::unique_ptr<Choices> g_ownChoices;
+Choices* g_choices = nullptr;
+std::unique_ptr<drill::RandomSource> g_random;
+Services g_services;
+// Runs its work once, at the first idle moment after the watched window's first paint.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work)
+        : QObject(window), work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                work_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> work_;
+};
+
+// Lays out, polishes and draws a hidden window once into an image, so that its first showing finds
+// its style and its fonts' glyphs ready. Its native window is left to its first showing: made
+// this early, a screen reader's review of the screen later found no lines in the shown window.
+// A window already shown (opened before the idle work came to it) has had all this.
+void PrepareWindow(QWidget* window) {
+    if (window->isVisible()) {
+        return;
+    }
+    window->ensurePolished();
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image);
+}
+
+// Builds a hidden window without telling assistive tools of its widgets as they are made. Qt tells
+// them of objects still under construction; a screen reader that so met a window while it was
+// hidden kept it as not visible once shown (Qt tells of its showing, never of its becoming
+// visible), and its review of the screen found no lines in it. Shown, the window is told of as
+// usual.
+template <typename Window>
+void CreateUnannounced(Window*& window) {
+    if (window != nullptr) {
+        return;
+    }
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    window = new Window(*g_choices, *g_random, g_services);
+    AddSpeakerSwitch(window, g_services.speech);
+    QAccessible::installUpdateHandler(previous);
+}
+
+void CreateRensyuForm() {
+    CreateUnannounced(RensyuForm);
+}
+
+void CreateForm3() {
+    CreateUnannounced(Form3);
+}
+
+using Steps = std::vector<std::function<void()>>;
+
+// Runs the steps in turn, each in its own pass of the event loop behind whatever has arrived
+// meanwhile, so that no input waits for more than one of them. The steps not yet run are dropped
+// with the context object.
+void RunWhenIdle(QObject* context, Steps steps) {
+    if (steps.empty()) {
+        return;
+    }
+    QTimer::singleShot(0, context, [context, steps = std::move(steps)]() mutable {
+        const std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
+        RunWhenIdle(context, std::move(steps));
+    });
+}
+
+// A step for each picture the hidden windows show later, decoded and scaled on its own: the ten
+// award pictures, the first counting picture (every counting slot shares its scaling) and the
+// sheet's first correct mark (every row shares it). The windows exist by the time these run.
+void AddPictureSteps(Steps& steps) {
+    for (int i = 0; i <= TRensyuForm::kAwards; ++i) {
+        steps.emplace_back([i] { RensyuForm->PreparePicture(i); });
+    }
+    steps.emplace_back([] { Form3->PrepareMark(); });
+}
+
+// The idle preparation after the main window's first paint: the program icon (where a window
+// manager draws the captions; Run() gives it before the show elsewhere), then each missing window
+// created, then each drawn once unseen, then the pictures one at a time. A start action that comes
+// in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
+// windows made. The steps go with the main window.
+void PrepareWindowsAndPictures() {
+    Steps steps;
+    if (!platform::CaptionsInOwnFrames()) {
+        steps.emplace_back([] { style::SetProgramIcon(*qApp); });
+    }
+    // The sound device opened before the first word is wanted.
+    steps.emplace_back([] {
+        if (g_services.speech != nullptr) {
+            g_services.speech->Prepare();
+        }
+    });
+    steps.emplace_back(CreateRensyuForm);
+    steps.emplace_back(CreateForm3);
+    steps.emplace_back([] { PrepareWindow(RensyuForm); });
+    steps.emplace_back([] { PrepareWindow(Form3); });
+    AddPictureSteps(steps);
+    RunWhenIdle(MainForm, std::move(steps));
+}
+
+}  // namespace
+
+void CreateMainWindow(Services services, Choices* choices) {
+    if (MainForm != nullptr) {
+        return;
+    }
+    g_services = std::move(services);
+    g_random = std::make_unique<drill::RandomSource>(g_services.randomClock);
+    if (choices == nullptr) {
+        g_ownChoices = std::make_unique<Choices>();
+        choices = g_ownChoices.get();
+    }
+    g_choices = choices;
+    MainForm = new TMainForm(*g_choices);
+    AddSpeakerSwitch(MainForm, g_services.speech);
+}
+
+void CreateHiddenWindows() {
+    CreateRensyuForm();
+    CreateForm3();
+}
+
+void DestroyWindows() {
+    delete Form3;
+    Form3 = nullptr;
+    delete RensyuForm;
+    RensyuForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+    g_choices = nullptr;
+    g_ownChoices.reset();
+    g_random.reset();
+    g_services = {};
+}
+
+void PrepareWhenIdleAfterFirstPaint() {
+    new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
+}
+
+Services ServicesFromArguments(const QStringList& arguments) {
+    Services services;
+    services.numberPad = platform::TouchScreen;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--number-pad")) {
+            services.numberPad = [] { return true; };
+        } else if (argument == QLatin1String("--no-number-pad")) {
+            services.numberPad = [] { return false; };
+        }
+    }
+    return services;
+}
+
+int Run(QApplication& app) {
+    const std::unique_ptr<Speech> speech = platform::MakeVoice(accessibility::Listening);
+    Services services = ServicesFromArguments(QCoreApplication::arguments());
+    services.speech = speech.get();
+    CreateMainWindow(services);
+    // Closing the main window ends the program, whatever other window is merely hidden.
+    platform::EndWhenLastWindowCloses(app);
+    PrepareWhenIdleAfterFirstPaint();
+    // Where the caption is part of the window's frames, the icon given later would change the
+    // caption after the window first appears complete.
+    if (platform::CaptionsInOwnFrames()) {
+        style::SetProgramIcon(app);
+    }
+    platform::ShowWindow(MainForm);
+    app.exec();
+    DestroyWindows();
+    return 0;
+}
+
+}  // namespace program
