@@ -15,9 +15,8 @@ namespace {
 // The design family's name where Windows does not give the Japanese one.
 const QString kFontFamilyLatin = QStringLiteral("MS PGothic");
 
-// Proportional Japanese Gothics, best first, for where the design family is missing. fontconfig's
-// own fallback for Japanese text is usually a fixed-pitch face, which spreads the kana far apart.
-// The program's own font has the whole IPAPGothic's glyphs for its texts, and only those.
+// Proportional Japanese Gothics, best first, for where the design family is missing: fontconfig's
+// own fallback for Japanese is usually a fixed-pitch face, which spreads the kana far apart.
 const QStringList kSubstitutes = {kFontFamilyLatin,
                                   QStringLiteral("IPAPGothic"),
                                   kOwnFontFamily,
@@ -26,12 +25,10 @@ const QStringList kSubstitutes = {kFontFamilyLatin,
                                   QStringLiteral("IPAexGothic"),
                                   QStringLiteral("Noto Sans CJK JP")};
 
-// The family every font of the program names: the design family where it is installed, else the
-// first of its substitutes that is; where none is, the design family itself. A font that names a
-// missing family has Qt search fontconfig's fallbacks for it, sorting every installed font, for
-// each size and script before it settles on a face: at start that search took a fifth of the
-// work before the main window's first frame. Named directly, the face is found at once. Read
-// once, at the first font made, so the fonts that come with the program are added before.
+// The family every font of the program names: the design family, else its first installed
+// substitute, else the design family all the same. For a missing family Qt sorts every installed
+// font through fontconfig for each size and script: a fifth of the work before the main window's
+// first frame. Chosen at the first font made, after the program's own fonts are added.
 const QString& InstalledFamily() {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
@@ -58,9 +55,8 @@ int LoadOwnFonts(const QString& folder) {
         return 0;
     }
     int added = 0;
-    // The suffixes are compared here rather than given to the listing as name filters: those are
-    // matched as regular expressions, which a browser page runs without a JIT compiler, and that
-    // took tens of milliseconds of the page's start.
+    // Not the listing's name filters: those are regular expressions, which a browser page runs
+    // without a JIT compiler, and took tens of milliseconds of the page's start.
     for (const QString& name : dir.entryList(QDir::Files)) {
         if (!name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
             !name.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive)) {
@@ -74,8 +70,7 @@ int LoadOwnFonts(const QString& folder) {
 }
 
 void InstallFonts(QApplication& app) {
-    // Where anything still names the design family (a font made by Qt itself), the same
-    // Gothics stand in for it.
+    // For a font that still names the design family (one Qt makes itself).
     QFont::insertSubstitutions(kFontFamily, kSubstitutes);
 #ifdef Q_OS_WIN
     LoadOwnFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));

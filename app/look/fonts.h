@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The design font, "ＭＳ Ｐゴシック", or where it is missing the first installed proportional
-// Japanese Gothic that stands in for it, named directly so that Qt never searches its fallbacks.
+// Japanese Gothic in its place, named directly so that Qt never searches its fallbacks.
 #pragma once
 
 #include <QFont>
@@ -16,14 +16,14 @@ namespace style {
 inline const QString kFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 // The program's own font (font/own_font.cmake): IPAPGothic's glyphs of every character the program
-// shows. The whole IPAPGothic is preferred where both are there.
+// shows, and only those; the whole IPAPGothic comes first where both are there.
 inline const QString kOwnFontFamily = QStringLiteral("Fuwariko Gothic");
 
 // Fonts built into the program (FUWARIKO_EMBED_FONT); apart from Qt's own ":/fonts".
 inline const QString kEmbeddedFontFolder = QStringLiteral(":/fuwariko/fonts");
 
-// Adds the fonts in `folder` and returns how many, only where the folder exists and the design
-// family is missing; where the folder is absent it does not even read the font database.
+// Adds the .ttf and .otf fonts in `folder` and returns how many, only where the folder exists and
+// the design family is missing; without the folder it does not even read the font database.
 int LoadOwnFonts(const QString& folder);
 
 // Once, before any window exists: the substitutions for the design family, the program's own fonts
@@ -32,6 +32,6 @@ void InstallFonts(QApplication& app);
 
 // The design font at a character height in pixels; the family is chosen at the first call.
 QFont Font(int pixelHeight);
-void SetFont(QWidget* widget, int pixelHeight);
+void SetFont(QWidget* widget, int pixelHeight);  // Font(pixelHeight)
 
 }  // namespace style

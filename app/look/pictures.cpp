@@ -12,9 +12,8 @@
 namespace pictures {
 namespace {
 
-// Every embedded picture is a PNG, which Qt reads itself. Named as such and not sniffed, the
-// reading loads none of the image format plugins (GIF, ICO, JPEG and the libraries behind them),
-// which a search among all formats would load and keep mapped for the rest of the run.
+// Read as the PNG it is, not sniffed: a search among all formats would load every image format
+// plugin (GIF, ICO, JPEG and their libraries) and keep them mapped for the rest of the run.
 const QImage& Load(QImage& cache, const char* name) {
     if (cache.isNull()) {
         QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "png");

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The pictures embedded in the program. Each is decoded on first use and kept for the rest of the
-// run, so that opening a window or drawing a problem never decodes again.
+// The pictures embedded in the program (sizes in pixels). Each is decoded on first use and kept
+// for the rest of the run, so that opening a window or drawing a problem never decodes again.
+// Not thread-safe: the GUI thread's alone.
 #pragma once
 
 #include <QImage>

@@ -23,7 +23,7 @@
 namespace style {
 namespace {
 
-// Fusion, changed where a child meets it; see SetupApplication().
+// Fusion, changed where a child meets it (style.h).
 class ChildStyle : public QProxyStyle {
   public:
     ChildStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -33,7 +33,7 @@ class ChildStyle : public QProxyStyle {
         switch (metric) {
             case PM_ExclusiveIndicatorWidth:
             case PM_ExclusiveIndicatorHeight:
-                return kRadioIndicator;
+                return kRadioIndicatorSide;
             case PM_RadioButtonLabelSpacing:
                 return 6;
             default:
@@ -43,7 +43,7 @@ class ChildStyle : public QProxyStyle {
 
     QRect subElementRect(SubElement element, const QStyleOption* option,
                          const QWidget* widget) const override {
-        // A child aims at the word, or beside it: the whole item takes the click.
+        // A child aims at the word, or beside it.
         if (element == SE_RadioButtonClickRect) {
             return option->rect;
         }
@@ -62,8 +62,8 @@ class ChildStyle : public QProxyStyle {
                 }
                 break;
             case PE_FrameFocusRect:
-                // Buttons ring themselves (drawControl); everything else is ringed around the
-                // rectangle given, the text of a radio item.
+                // Buttons ring themselves (drawControl); anything else is ringed round the
+                // rectangle given, a radio item's text.
                 if (qobject_cast<const QPushButton*>(widget) == nullptr) {
                     DrawRing(painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 2.0, 3.0);
                 }
@@ -119,11 +119,10 @@ class ChildStyle : public QProxyStyle {
         painter->restore();
     }
 
-    // The frame of a group box without a title or a check box (every radio group's), as Fusion
-    // draws it: its own picture, stretched by its 6-pixel borders. Fusion reads that picture by
-    // its file name, and Qt then asks every image format plugin whether it reads PNG, which loads
-    // them all (GIF, ICO and JPEG, with the JPEG library) at the main window's first paint. Read
-    // here as the PNG it is, it loads none. Returns false where Fusion draws the frame itself.
+    // Fusion's frame of a group box without title or check box (every radio group's): its
+    // picture stretched by its 6-pixel borders. Fusion reads it by file name, which loads every
+    // image format plugin at the main window's first paint; read as a PNG here, it loads none.
+    // False where Fusion draws the frame itself.
     static bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) {
         const auto* box = qobject_cast<const QGroupBox*>(widget);

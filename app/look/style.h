@@ -27,7 +27,7 @@ inline const QColor kFrameShadow{128, 128, 128};
 inline const QColor kFrameLight{255, 255, 255};
 
 // Side of the radio items' round indicator, in pixels: about the height of their 19-pixel text.
-inline constexpr int kRadioIndicator = 18;
+inline constexpr int kRadioIndicatorSide = 18;
 
 // Sets the style and its palette for the whole application; once, before any window exists.
 void InstallStyle(QApplication& app);

@@ -20,6 +20,8 @@ void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, 
 // The error box's text at 24 pixels and an OK button of at least 120 x 48 with a 20-pixel caption.
 void SetupErrorBox(QMessageBox* box);
 
+// Centres the window's frame in its screen's area for windows (the primary screen's while it has
+// none).
 void CentreOnScreen(QWidget* window);
 
 // Gives every window the program icon at 16, 24, 32 and 48 pixels.

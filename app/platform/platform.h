@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What differs between the desktops and a browser page. Each target's folder beside this file
-// holds what that target alone compiles (desktop/, linux/, win32/, web/); app/CMakeLists.txt
+// holds what that target alone compiles (desktop/, linux/, win32/, web/); platform/CMakeLists.txt
 // chooses them.
 #pragma once
 
@@ -39,11 +39,10 @@ bool TouchScreen();
 // main(): the program ends at once, with status 0, and the page offers to start again.
 void EndWhenLastWindowCloses(QApplication& app);
 
-// The program's voice (speech.h): on a desktop the clips built into the program, heard through the
-// system's sound output; in a page the clips' index built in and their samples fetched from the
-// site as they are first wanted, heard through the browser's audio. nullptr where the program has
-// no clips: its windows then say nothing and show no speaker switch. `listening` says whether an
-// assistive tool listens (the voice is then off until the child turns it on).
+// The program's voice (speech.h): on a desktop the clips built in, through the system's sound
+// output; in a page the clips' index built in, their samples fetched from the site as first
+// wanted, through the browser's audio. nullptr without clips: the windows then say nothing and
+// show no speaker switch. `listening` says whether an assistive tool listens.
 std::unique_ptr<Speech> MakeVoice(std::function<bool()> listening);
 
 }  // namespace platform

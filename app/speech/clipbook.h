@@ -1,22 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The voice's clips: for every phrase of the program (phrases.h) the audio that says it, made of
+// The voice's clips: for every phrase of the program (texts/phrases.h) the audio that says it,
 // one or more segments of one block of samples (16 kHz, mono, signed 16-bit little-endian).
-//
-// Contract:
-//   - A book reads an index of lines "WORDS<TAB>START+LENGTH[,START+LENGTH…]" (in samples) over
-//     its block of samples; it keeps views of both, which must outlive it. A line whose segments
-//     leave the block, or that is malformed, is left out.
-//   - Audio(words) is the phrase's segments one after the other; a phrase not in the index is
-//     said part by part (phrases::Parts), each part's audio followed by a short pause; if any
-//     part is missing too, the result is empty: nothing rather than half of it.
-//   - Audio(list) is each item's audio, a short pause between them; empty if any item is.
-//   - Segments(list) is where in the block Audio(list) reads its samples, in the order it reads
-//     them (the pauses left out); empty exactly when Audio(list) is. A book whose samples arrive
-//     later (the web page's, clipchunks.h) gets those places before it makes the audio.
-//   - Embedded() is the book built into the desktop programs at build time (voice/render.py); the
-//     web page, which fetches its samples when they are first wanted, has no Embedded().
+// Embedded() is the desktops' book, built in (voice/render.py); the web page makes its own over
+// samples fetched as they are first wanted (platform/web/clipchunks.h).
 #pragma once
 
 #include <QByteArray>
@@ -37,21 +25,30 @@ class ClipBook {
     // Samples of silence between the parts and items of one utterance.
     static constexpr int kPauseSamples = 16000 / 4;
 
+    // Reads `index`, lines "WORDS<TAB>START+LENGTH[,START+LENGTH…]" (in samples), leaving out a
+    // malformed line or one whose segments leave `samples`. Keeps views of both, which must
+    // outlive the book.
     ClipBook(QByteArrayView index, QByteArrayView samples);
 
     bool Has(const QString& words) const { return segments_.contains(words); }
+    // The phrase's segments one after the other; a phrase not in the index is said part by part
+    // (phrases::Parts) with a pause between; empty if a part is missing too: nothing rather than
+    // half of it.
     QByteArray Audio(const QString& words) const;
+    // Each item's audio, a pause between them; empty if any item's is.
     QByteArray Audio(const QStringList& words) const;
+    // Where in the block Audio(words) reads its samples, in its order, the pauses left out; empty
+    // exactly when Audio(words) is. A book whose samples come later fetches these first.
     QList<Segment> Segments(const QStringList& words) const;
-    qsizetype size() const { return segments_.size(); }
-    // The size of the block of samples, in bytes.
+    qsizetype size() const { return segments_.size(); }  // phrases
     qsizetype sampleBytes() const { return samples_.size(); }
 
+    // Only in the desktops' build (platform/desktop/clipbook_embedded.cpp).
     static const ClipBook& Embedded();
 
   private:
-    // The segments of one phrase, or of its parts (with a pause before each but the first, marked
-    // by a segment of length 0); false if any is missing.
+    // Appends the segments of a phrase or of its parts, a segment of length 0 marking each pause;
+    // false if any is missing.
     bool Collect(const QString& words, QList<Segment>& out) const;
     bool Collect(const QStringList& words, QList<Segment>& out) const;
 

@@ -9,24 +9,24 @@
 #include <utility>
 
 Speech::Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
-               ClipSamples* later)
+               ClipSamples* lateSamples)
     : clips_(clips),
       makeOutput_(std::move(makeOutput)),
       listening_(std::move(listening)),
-      later_(later) {}
+      lateSamples_(lateSamples) {}
 
 Speech::~Speech() = default;
 
 bool Speech::on() const {
-    return chosen_.value_or(!listening_());
+    return childChoice_.value_or(!listening_());
 }
 
 void Speech::Toggle() {
-    chosen_ = !on();
-    if (!*chosen_) {
+    childChoice_ = !on();
+    if (!*childChoice_) {
         Hush();
     }
-    emit switched(*chosen_);
+    emit switched(*childChoice_);
 }
 
 void Speech::Prepare() {
@@ -48,18 +48,18 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
     if (!window->isVisible() || window->isMinimized()) {
         return;
     }
-    if (later_ != nullptr) {
+    if (lateSamples_ != nullptr) {
         const QList<ClipBook::Segment> segments = clips_.Segments(words);
         if (segments.isEmpty()) {
             return;
         }
-        if (!later_->Ready(segments)) {
-            Listen(window);
+        if (!lateSamples_->Ready(segments)) {
+            WatchWindow(window);
             const quint64 utterance = ++utterance_;
             Output().Stop();
-            later_->Fetch(segments, [self = QPointer<Speech>(this), utterance, words] {
+            lateSamples_->Fetch(segments, [self = QPointer<Speech>(this), utterance, words] {
                 if (self != nullptr) {
-                    self->Arrived(utterance, words);
+                    self->SamplesArrived(utterance, words);
                 }
             });
             return;
@@ -69,25 +69,26 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
     if (audio.isEmpty()) {
         return;
     }
-    Listen(window);
+    WatchWindow(window);
     ++utterance_;
     Output().Play(audio);
 }
 
-void Speech::Arrived(quint64 utterance, const QStringList& words) {
-    if (utterance != utterance_ || !on() || speaking_ == nullptr || !speaking_->isVisible() ||
-        speaking_->isMinimized()) {
+void Speech::SamplesArrived(quint64 utterance, const QStringList& words) {
+    if (utterance != utterance_ || !on() || speakingWindow_ == nullptr ||
+        !speakingWindow_->isVisible() || speakingWindow_->isMinimized()) {
         return;
     }
     Output().Play(clips_.Audio(words));
 }
 
-void Speech::Listen(const QWidget* window) {
-    if (speaking_ != window) {
-        if (speaking_ != nullptr) {
-            const_cast<QWidget*>(speaking_.data())->removeEventFilter(this);
+// The window whose words play is watched, so that they stop when it hides or is minimised.
+void Speech::WatchWindow(const QWidget* window) {
+    if (speakingWindow_ != window) {
+        if (speakingWindow_ != nullptr) {
+            const_cast<QWidget*>(speakingWindow_.data())->removeEventFilter(this);
         }
-        speaking_ = window;
+        speakingWindow_ = window;
         const_cast<QWidget*>(window)->installEventFilter(this);
     }
 }
@@ -100,9 +101,9 @@ void Speech::Hush() {
 }
 
 bool Speech::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == speaking_ &&
+    if (watched == speakingWindow_ &&
         (event->type() == QEvent::Hide ||
-         (event->type() == QEvent::WindowStateChange && speaking_->isMinimized()))) {
+         (event->type() == QEvent::WindowStateChange && speakingWindow_->isMinimized()))) {
         Hush();
     }
     return QObject::eventFilter(watched, event);
@@ -126,6 +127,7 @@ class FocusSpeaker : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Not when the window comes back to the front, nor when a menu over the box closes.
             if (speech_ != nullptr && reason != Qt::ActiveWindowFocusReason &&
                 reason != Qt::PopupFocusReason) {
                 auto* box = static_cast<QWidget*>(watched);

@@ -2,26 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's voice: what the windows say, through the clips (clipbook.h) and an output
-// (voiceoutput.h), and the switch that turns it on and off for the whole program.
-//
-// Contract:
-//   - The voice is on until the child switches it (Toggle), and then as the child left it for the
-//     rest of the run; before any switching it is off while an assistive tool listens (the
-//     screen reader already speaks). Nothing of this is stored.
-//   - Say(from, words) says the words' clips one after the other (ClipBook::Audio of the list),
-//     stopping whatever the voice still said. It says nothing while the voice is off, when the
-//     window of `from` is hidden or minimised, or when a phrase has no clip.
-//   - Given samples that arrive later (clipsamples.h, the web page), Say first asks them for the
-//     words' segments; where they are not all there yet it stops what the voice said, has them
-//     fetched, and says the words once they have arrived, unless by then another utterance has
-//     come, the voice has been switched off, or the window has hidden or been minimised.
-//   - What a window says stops when that window hides or is minimised, and when the voice is
-//     switched off.
-//   - The output is made by the factory given, at Prepare() or at the first Say, whichever comes
-//     first (making it opens the sound device, which takes a moment).
-//   - SayOnFocus(box, speech) says the box's accessible name whenever the box takes the focus from
-//     the child or the program (Tab, Enter, a click), not when its window comes back to the
-//     front with the focus in it.
+// (voiceoutput.h), and its switch for the whole program. Nothing of it is stored. What a window
+// says stops when that window hides or is minimised, or the voice is switched off.
 #pragma once
 
 #include <QObject>
@@ -42,15 +24,26 @@ class Speech : public QObject {
   public:
     using OutputFactory = std::function<std::unique_ptr<VoiceOutput>()>;
 
+    // `clips` and `lateSamples` (the web page's, else null) must outlive the voice. `listening`
+    // says whether an assistive tool listens.
     Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
-           ClipSamples* later = nullptr);
+           ClipSamples* lateSamples = nullptr);
     ~Speech() override;
 
+    // The child's choice once made; before it, off while an assistive tool listens (the screen
+    // reader speaks already), else on.
     bool on() const;
     // The child's switch: on becomes off and off on, for the rest of the run.
     void Toggle();
 
+    // Says the words' clips one after the other (ClipBook::Audio of the list), stopping whatever
+    // still plays; nothing while off, when the window of `from` is hidden or minimised, or when a
+    // phrase has no clip. With late samples not all there yet it stops what plays, has them
+    // fetched and says the words once they arrive, unless by then another utterance came, the
+    // voice was switched off, or the window hid or was minimised.
     void Say(const QWidget* from, const QStringList& words);
+    // Makes the output now rather than at the first Say: that opens the sound device, which
+    // takes a moment.
     void Prepare();
 
   signals:
@@ -62,22 +55,23 @@ class Speech : public QObject {
   private:
     VoiceOutput& Output();
     void Hush();
-    void Listen(const QWidget* window);
-    void Arrived(quint64 utterance, const QStringList& words);
+    void WatchWindow(const QWidget* window);
+    void SamplesArrived(quint64 utterance, const QStringList& words);
 
     const ClipBook& clips_;
     OutputFactory makeOutput_;
     std::function<bool()> listening_;
-    ClipSamples* later_;
+    ClipSamples* lateSamples_;
     std::unique_ptr<VoiceOutput> output_;
-    std::optional<bool> chosen_;
-    QPointer<const QWidget> speaking_;  // the window whose words play, if any
-    quint64 utterance_ = 0;             // counts what was said and hushed: the newest speaks
+    std::optional<bool> childChoice_;
+    QPointer<const QWidget> speakingWindow_;  // the window whose words play, if any
+    quint64 utterance_ = 0;  // counts what was said and hushed: only the newest may still speak
 };
 
 // Says `words` for `from` where the program has a voice (speech not null).
 void Say(Speech* speech, const QWidget* from, const QStringList& words);
 
-// Makes `box` say its accessible name on taking the focus, as described above; nothing when
-// speech is null.
+// Makes `box` say its accessible name whenever it takes the focus from the child or the program
+// (Tab, Enter, a click), not when its window comes back to the front with the focus in it;
+// nothing when speech is null.
 void SayOnFocus(QWidget* box, Speech* speech);

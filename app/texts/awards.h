@@ -19,7 +19,7 @@ struct AwardRow {
     const char* text;  // the title text of the row's place, UTF-8, leading ideographic spaces kept
     const char* picture;  // the award picture's embedded file
     const char* animal;   // UTF-8
-    int left;
+    int left;             // the picture's left edge in the practice window
 };
 
 // clang-format off

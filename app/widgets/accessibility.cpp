@@ -17,6 +17,7 @@
 namespace accessibility {
 namespace {
 
+// A push button named by its caption, unless it was given an accessible name.
 class PanelButtonInterface : public QAccessibleWidget {
   public:
     explicit PanelButtonInterface(PanelButton* button)
@@ -40,7 +41,7 @@ class PanelButtonInterface : public QAccessibleWidget {
     }
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
+QAccessibleInterface* InterfaceFor(const QString& className, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) {
         return nullptr;
     }
@@ -57,8 +58,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-// Asks a screen reader to speak the words as they are, where the Qt in use can (Announces()), and
-// says whether it could.
+// Asks a screen reader to speak `words` as they are; false where this Qt cannot (Announces()).
 bool Announce(QWidget* source, const QString& words) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(source, words);
@@ -73,7 +73,6 @@ bool Announce(QWidget* source, const QString& words) {
 
 }  // namespace
 
-// The one decision: Qt 6.8 brought the announcement event.
 bool Announces() {
     return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 }
@@ -86,7 +85,7 @@ void Install() {
     static bool installed = false;
     if (!installed) {
         installed = true;
-        QAccessible::installFactory(Factory);
+        QAccessible::installFactory(InterfaceFor);
     }
 }
 
@@ -97,11 +96,11 @@ void AnnounceFocused(QWidget* control, bool listening) {
         return;
     }
     if (Announces()) {
-        // A reader that takes announcements also speaks a new name of the focused control, which
-        // the rename has passed on: an announcement as well would have the sum said twice.
+        // Such a reader speaks the focused control's new name itself: an announcement as well
+        // would have the sum said twice.
         return;
     }
-    // The old interface goes with its id; the next query makes a new one with a new id.
+    // The next query makes a new interface, with a new id.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(control)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     }

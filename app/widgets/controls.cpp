@@ -53,7 +53,8 @@ void FitToText(QLabel* label) {
 
 namespace {
 
-// Watches a window's first showing for its native window, then that native window's first expose.
+// The native window exists only once the widget is shown: its first showing is watched for it,
+// then the native window for its first expose.
 class FirstExpose : public QObject {
   public:
     FirstExpose(QWidget* window, std::function<void()> work)
@@ -96,9 +97,8 @@ void EmptyBox(QLineEdit* box) {
 
 namespace {
 
-// Sunken and etched, as classic desktops drew a lowered bevel: a grey line round all four sides
-// with a white line beside it, outside at the bottom and right and inside at the top and left.
-// The grey closes the frame on a light face; the white gives it depth.
+// A grey line round all four sides, closing the frame on a light face, and a white one beside it
+// for depth: outside at the bottom and right, inside at the top and left.
 class EtchedBevel : public QFrame {
   public:
     explicit EtchedBevel(QWidget* parent) : QFrame(parent) {
@@ -111,21 +111,21 @@ class EtchedBevel : public QFrame {
         QPainter painter(this);
         const QRect outer = rect();
         painter.setPen(Qt::NoPen);
-        // White first, one pixel down and right; the grey one pixel smaller on top of it.
+        // White one pixel down and right, the grey one pixel smaller over it.
         DrawOutline(&painter, outer.adjusted(1, 1, 0, 0), style::kFrameLight);
         DrawOutline(&painter, outer.adjusted(0, 0, -1, -1), style::kFrameShadow);
     }
 
   private:
-    static void DrawOutline(QPainter* painter, const QRect& r, const QColor& colour) {
-        painter->fillRect(r.left(), r.top(), r.width(), 1, colour);
-        painter->fillRect(r.left(), r.bottom(), r.width(), 1, colour);
-        painter->fillRect(r.left(), r.top(), 1, r.height(), colour);
-        painter->fillRect(r.right(), r.top(), 1, r.height(), colour);
+    static void DrawOutline(QPainter* painter, const QRect& rect, const QColor& colour) {
+        painter->fillRect(rect.left(), rect.top(), rect.width(), 1, colour);
+        painter->fillRect(rect.left(), rect.bottom(), rect.width(), 1, colour);
+        painter->fillRect(rect.left(), rect.top(), 1, rect.height(), colour);
+        painter->fillRect(rect.right(), rect.top(), 1, rect.height(), colour);
     }
 };
 
-// Keeps keys pressed with Alt, Ctrl or Meta from typing into an answer box; see TypeOnlyPlainKeys.
+// See TypeOnlyPlainKeys.
 class PlainKeysOnly : public QObject {
   public:
     using QObject::QObject;
@@ -133,8 +133,8 @@ class PlainKeysOnly : public QObject {
   protected:
     bool eventFilter(QObject* box, QEvent* event) override {
         if (event->type() == QEvent::InputMethodQuery) {
-            // A line edit tells input methods that it takes their text whatever its attribute
-            // says; the box's own answers stand, but for that one.
+            // A line edit tells input methods it takes their text whatever its attribute says:
+            // the box's own answers stand but for that one.
             auto* query = static_cast<QInputMethodQueryEvent*>(event);
             box->event(query);
             if (query->queries() & Qt::ImEnabled) {
@@ -146,17 +146,18 @@ class PlainKeysOnly : public QObject {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        return !TypesText(*key);
+        return !LetThrough(*key);
     }
 
   private:
-    static bool TypesText(const QKeyEvent& key) {
+    // Whether the box takes the key: one without Alt, Ctrl or Meta, one that types no printable
+    // text, or one of the platform's editing shortcuts.
+    static bool LetThrough(const QKeyEvent& key) {
         constexpr Qt::KeyboardModifiers kCommand =
             Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
         if (!(key.modifiers() & kCommand) || key.text().isEmpty() || !key.text().at(0).isPrint()) {
             return true;
         }
-        // The editing shortcuts of the platform keep working (Ctrl+Z, Ctrl+V, Ctrl+A, ...).
         static constexpr QKeySequence::StandardKey kEditing[] = {QKeySequence::Undo,
                                                                  QKeySequence::Redo,
                                                                  QKeySequence::Cut,
@@ -186,7 +187,7 @@ class PlainKeysOnly : public QObject {
     }
 };
 
-// Paints its labels' low lines as one solid bar; see PaintLowLineSolid.
+// See PaintLowLineSolid.
 class SolidLowLine : public QObject {
   public:
     using QObject::QObject;
@@ -231,10 +232,12 @@ QFrame* Bevel(QWidget* parent, const QRect& geometry) {
     return bevel;
 }
 
+namespace {
+
+// The start glyph's normal and disabled frames, also at twice the size for a scaled screen.
 QIcon StartGlyphIcon() {
     static const QIcon icon = [] {
         QIcon result;
-        // The glyph as embedded, then its rendering at twice the size for a scaled screen.
         for (const QImage* glyph : {&pictures::StartGlyph(), &pictures::StartGlyphAt2x()}) {
             const QImage keyed = KeyOutBottomLeft(*glyph);
             if (keyed.isNull()) {
@@ -249,11 +252,13 @@ QIcon StartGlyphIcon() {
     return icon;
 }
 
+}  // namespace
+
 QPushButton* StartButton(QWidget* parent, const QString& caption, const QRect& geometry) {
     auto* button = new QPushButton(StartGlyphIcon(), caption, parent);
     button->setIconSize(QSize(18, 18));
     button->setGeometry(geometry);
-    // Enter in the main window starts an exercise; the start buttons show it.
+    // Enter in the main window starts an exercise: the default ring shows which.
     button->setDefault(true);
     style::SetFont(button, 16);
     return button;

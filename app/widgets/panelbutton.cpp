@@ -20,7 +20,6 @@ PanelButton::PanelButton(const QString& caption, QWidget* parent)
 void PanelButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), style::kSkyBlue);
-    // Outer bevel: flat spacing of one pixel; inner bevel: 2 pixels, raised or lowered.
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     QPalette bevel = palette();
     bevel.setColor(QPalette::Light, style::kSkyBlue.lighter(135));
@@ -33,16 +32,14 @@ void PanelButton::paintEvent(QPaintEvent*) {
 }
 
 void PanelButton::mousePressEvent(QMouseEvent* event) {
-    // Any mouse button lowers the bevel; only the left one makes a click.
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = true;
     }
-    setDown(true);
+    SetDown(true);
 }
 
 void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
-    // Up again once no button is held; a left press and release inside it is a click.
-    setDown(event->buttons() != Qt::NoButton);
+    SetDown(event->buttons() != Qt::NoButton);
     if (event->button() != Qt::LeftButton || !leftPressed_) {
         return;
     }
@@ -52,7 +49,7 @@ void PanelButton::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void PanelButton::setDown(bool down) {
+void PanelButton::SetDown(bool down) {
     if (down_ != down) {
         down_ = down;
         update();

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A panel used as a push button: a sky-blue face with a raised inner bevel 2 pixels wide inside a
-// flat outer spacing, its caption centred in a 16-pixel font. While any mouse button is held down
-// on it the inner bevel is drawn lowered; a left press and release inside it is a click. It takes
-// no keyboard focus and has no keyboard access.
+// A panel used as a push button: a sky-blue face with a raised bevel 2 pixels wide inside a
+// 1-pixel flat spacing, its caption centred in a 16-pixel font, lowered while any mouse button
+// holds it. A left press and release inside it is a click. No keyboard focus or access.
 #pragma once
 
 #include <QWidget>
@@ -27,9 +26,9 @@ class PanelButton : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void setDown(bool down);
+    void SetDown(bool down);
 
     QString caption_;
-    bool down_ = false;
-    bool leftPressed_ = false;
+    bool down_ = false;         // drawn lowered
+    bool leftPressed_ = false;  // the left button went down on it and has not come up
 };

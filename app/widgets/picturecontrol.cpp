@@ -29,14 +29,15 @@ QImage KeyOutBottomLeft(const QImage& picture) {
 
 namespace {
 
-// Keyed pictures and their scaled pixmaps, by the source picture's cache key. The program shows
-// a handful of pictures at a handful of sizes, so these stay small.
+// Keyed pictures and their scaled pixmaps, by the source picture's cache key; never emptied, as the
+// program shows a handful of pictures at a handful of sizes.
 QHash<qint64, QImage>& KeyedCache() {
     static QHash<qint64, QImage> cache;
     return cache;
 }
 
-using ScaledKey = std::tuple<qint64, int, int, int>;  // picture, width, height, ratio x 100
+// The picture's cache key, the width and height in device pixels, the device pixel ratio x 100.
+using ScaledKey = std::tuple<qint64, int, int, int>;
 
 std::map<ScaledKey, QPixmap>& ScaledCache() {
     static std::map<ScaledKey, QPixmap> cache;
@@ -74,18 +75,16 @@ const QImage& PictureControl::picture() const {
 }
 
 void PictureControl::prepare() const {
-    scaled();
+    ScaledPixmap();
 }
 
-const QPixmap* PictureControl::scaled() const {
+const QPixmap* PictureControl::ScaledPixmap() const {
     const QImage& keyed = picture();
     if (keyed.isNull() || width() <= 0 || height() <= 0) {
         return nullptr;
     }
     const qreal ratio = devicePixelRatioF();
     const QSize target = (QSizeF(size()) * ratio).toSize();
-    // Above one device pixel to the point, an embedded rendering at twice the size is scaled
-    // instead, where the picture has one.
     const QImage& sharper = ratio > 1.0 ? pictures::At2x(original_) : original_;
     const QImage& from = sharper.isNull() ? original_ : sharper;
     const ScaledKey key{from.cacheKey(), target.width(), target.height(), qRound(ratio * 100)};
@@ -102,7 +101,7 @@ const QPixmap* PictureControl::scaled() const {
 }
 
 void PictureControl::paintEvent(QPaintEvent*) {
-    if (const QPixmap* pixmap = scaled()) {
+    if (const QPixmap* pixmap = ScaledPixmap()) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, *pixmap);
     }

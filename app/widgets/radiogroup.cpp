@@ -19,20 +19,20 @@ RadioGroup::RadioGroup(const QStringList& items, int columns, QWidget* parent)
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked && id != index_) {
             index_ = id;
-            updateFocusPolicies();
+            UpdateFocusPolicies();
         }
     });
     if (!buttons_.isEmpty()) {
         buttons_.first()->setChecked(true);
     }
-    updateFocusPolicies();
+    UpdateFocusPolicies();
 }
 
 int RadioGroup::rows() const {
     return (count() + columns_ - 1) / columns_;
 }
 
-void RadioGroup::updateFocusPolicies() {
+void RadioGroup::UpdateFocusPolicies() {
     for (int i = 0; i < count(); ++i) {
         buttons_.at(i)->setFocusPolicy(i == index_ ? Qt::StrongFocus : Qt::ClickFocus);
     }
@@ -67,25 +67,24 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
-    layoutButtons();
+    LayOutButtons();
 }
 
-void RadioGroup::layoutButtons() {
+void RadioGroup::LayOutButtons() {
     if (count() == 0) {
         return;
     }
-    // Items share the box evenly, inside a margin that keeps them off the frame; less of it on the
-    // right, where only the end of the longest text comes near the frame ("ちょーむずかしい"
-    // at 19 pixels fills a 169-pixel level group but for a few pixels).
-    const int marginLeft = 6;
-    const int marginRight = 3;
-    const int marginY = 6;
-    const int columnWidth = (width() - marginLeft - marginRight) / columns_;
-    const int rowHeight = (height() - 2 * marginY) / rows();
+    // Items share the box evenly inside a margin off the frame, less of it on the right, which only
+    // the longest text's end comes near ("ちょーむずかしい" at 19 pixels all but fills 169 pixels).
+    constexpr int kMarginLeft = 6;
+    constexpr int kMarginRight = 3;
+    constexpr int kMarginY = 6;
+    const int columnWidth = (width() - kMarginLeft - kMarginRight) / columns_;
+    const int rowHeight = (height() - 2 * kMarginY) / rows();
     for (int i = 0; i < count(); ++i) {
         const int column = i / rows();
         const int row = i % rows();
-        buttons_.at(i)->setGeometry(marginLeft + column * columnWidth, marginY + row * rowHeight,
+        buttons_.at(i)->setGeometry(kMarginLeft + column * columnWidth, kMarginY + row * rowHeight,
                                     columnWidth, rowHeight);
     }
 }

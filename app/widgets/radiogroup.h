@@ -1,12 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A radio group without a caption of its own: a framed box of radio buttons laid out in one or more
-// columns, items filling the left column first. One item is always selected.
-//
-// Keyboard: the group is one stop in the tab order (only the selected button takes Tab focus).
-// Up and Down select the previous and next item, wrapping around; Left and Right select the item
-// in the same row of the neighbouring column, or the previous / next item where there is none.
+// A framed box of radio buttons without a caption, in columns filled from the left, one item
+// always selected. One stop in the tab order (only the selected button takes Tab); Up and Down
+// select the previous and next item, wrapping round; Left and Right the item in the same row of
+// the neighbouring column, else the previous or next one.
 #pragma once
 
 #include <QGroupBox>
@@ -18,6 +16,7 @@ class QRadioButton;
 class RadioGroup : public QGroupBox {
     Q_OBJECT
   public:
+    // The first item is selected; `columns` below 1 is taken as 1.
     RadioGroup(const QStringList& items, int columns, QWidget* parent = nullptr);
 
     int itemIndex() const { return index_; }
@@ -30,11 +29,11 @@ class RadioGroup : public QGroupBox {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void layoutButtons();
-    void updateFocusPolicies();
+    void LayOutButtons();
+    void UpdateFocusPolicies();
     int rows() const;
 
     QList<QRadioButton*> buttons_;
     int columns_;
-    int index_ = 0;
+    int index_ = 0;  // the selected item
 };

@@ -47,6 +47,7 @@ QAccessibleInterface* SwitchFactory(const QString& className, QObject* object) {
 }  // namespace
 
 SpeakerSwitch::SpeakerSwitch(Speech& speech, QWidget* window) : QWidget(window), speech_(speech) {
+    // The factory serves every switch: installed with the first.
     static const bool installed = [] {
         QAccessible::installFactory(SwitchFactory);
         return true;

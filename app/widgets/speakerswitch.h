@@ -1,13 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The speaker switch: a small speaker picture in a window's bottom-right corner, drawn with sound
-// waves while the voice is on and crossed out while it is off. A click on it switches the voice
-// (Speech::Toggle) for the whole program; every window's switch then shows the new state.
-//
-// It lies over no control of the window (the corner is free in all three), takes no keyboard focus
-// and is not in the tab order. Assistive tools see a check box named "おと", checked while the
-// voice is on, which their toggle action switches.
+// A small speaker in a window's bottom-right corner (free in all three windows), with sound waves
+// while the voice is on, crossed out while it is off. A click switches the voice for the whole
+// program (Speech::Toggle), and every window's switch shows it. No keyboard focus; to assistive
+// tools a check box "おと", checked while the voice is on, which their toggle action switches.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +17,7 @@ class SpeakerSwitch : public QWidget {
     static constexpr int kSize = 32;
     static constexpr int kMargin = 16;  // from the window's right and bottom edges
 
+    // Placed by the size `window` has now; `speech` must outlive it.
     SpeakerSwitch(Speech& speech, QWidget* window);
 
     bool on() const;
@@ -32,7 +30,7 @@ class SpeakerSwitch : public QWidget {
 
   private:
     Speech& speech_;
-    bool pressed_ = false;
+    bool pressed_ = false;  // the left button went down on it and has not come up
 };
 
 // Puts a switch in `window`'s corner, named "SpeakerSwitch"; nothing when speech is null.

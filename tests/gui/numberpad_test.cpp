@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "program/program.h"
 #include "widgets/numberpad.h"
+#include "widgets/padlayout.h"
 #include "widgets/panelbutton.h"
 #include "widgets/picturecontrol.h"
 

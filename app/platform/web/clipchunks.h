@@ -1,21 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The web page's voice samples, fetched in chunks, each when an utterance first wants it.
-//
-// Contract:
-//   - ClipChunks reads a chunk table, a line "START+LENGTH<TAB>NAME" (in samples) for each chunk
-//     in the order of the block, each starting where the one before ends, from 0. A table that is
-//     malformed or leaves a gap has no chunks: every segment then stays unready.
-//   - samples() is the whole block, zero until its chunks arrive; it keeps its place in memory
-//     for the life of the ClipChunks (a ClipBook keeps a view of it).
-//   - Fetch asks `fetch(chunk, name)` for each chunk that the segments touch and that has neither
-//     arrived nor been asked for and not yet answered; with every chunk there it calls `arrived` at
-//     once. The answer comes later, as Arrived(chunk, bytes) or Failed(chunk).
-//   - Arrived(chunk, bytes) puts the chunk in its place and calls, in the order they were given,
-//     each `arrived` whose chunks are now all there. Bytes of another length than the chunk's are
-//     taken as Failed(chunk).
-//   - Failed(chunk) drops every `arrived` that waited for that chunk; a later Fetch asks again.
+// The web page's voice samples, fetched from the site in chunks, each when an utterance first
+// wants it. Plain Qt Core: the desktops' tests build it too.
 #pragma once
 
 #include <QByteArray>
@@ -32,15 +19,26 @@ class ClipChunks : public ClipSamples {
   public:
     using Fetcher = std::function<void(int chunk, const QString& name)>;
 
+    // Reads `table`, a line "START+LENGTH<TAB>NAME" (in samples) for each chunk in the block's
+    // order, each starting where the one before ends, from 0. A malformed table or one with a gap
+    // has no chunks: every segment then stays unready.
     ClipChunks(QByteArrayView table, Fetcher fetch);
 
+    // The whole block, zero until its chunks arrive; it keeps its place in memory for the life of
+    // the ClipChunks, since a ClipBook keeps a view of it.
     QByteArrayView samples() const { return block_; }
     int count() const { return static_cast<int>(chunks_.size()); }
 
     bool Ready(const QList<ClipBook::Segment>& segments) const override;
+    // Asks `fetch(chunk, name)` for each chunk the segments touch that has neither arrived nor an
+    // answer still to come; with every chunk there, calls `arrived` at once. The answer comes
+    // later as Arrived or Failed.
     void Fetch(const QList<ClipBook::Segment>& segments, std::function<void()> arrived) override;
 
+    // Puts the chunk in its place and calls, in the order they were given, each `arrived` whose
+    // chunks are now all there. Bytes of another length than the chunk's count as Failed(chunk).
     void Arrived(int chunk, QByteArrayView bytes);
+    // Drops every `arrived` that waited for the chunk; a later Fetch asks for it again.
     void Failed(int chunk);
 
   private:
@@ -48,8 +46,8 @@ class ClipChunks : public ClipSamples {
         qsizetype start;   // in samples
         qsizetype length;  // in samples
         QString name;
-        bool here = false;
-        bool asked = false;
+        bool here = false;   // arrived
+        bool asked = false;  // fetched, its answer still to come
     };
     struct Waiting {
         std::vector<int> chunks;

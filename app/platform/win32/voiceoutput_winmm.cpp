@@ -14,23 +14,23 @@
 
 namespace {
 
-// A RIFF WAVE file of 16 kHz mono 16-bit PCM around `pcm`.
-QByteArray Wave(const QByteArray& pcm) {
+// A RIFF WAVE file of kSampleRate mono 16-bit PCM around `pcm`.
+QByteArray WaveFile(const QByteArray& pcm) {
     QByteArray file(44, '\0');
-    char* h = file.data();
-    const auto put32 = [h](int at, quint32 value) { qToLittleEndian(value, h + at); };
-    const auto put16 = [h](int at, quint16 value) { qToLittleEndian(value, h + at); };
-    std::memcpy(h, "RIFF", 4);
+    char* header = file.data();
+    const auto put32 = [header](int at, quint32 value) { qToLittleEndian(value, header + at); };
+    const auto put16 = [header](int at, quint16 value) { qToLittleEndian(value, header + at); };
+    std::memcpy(header, "RIFF", 4);
     put32(4, static_cast<quint32>(36 + pcm.size()));
-    std::memcpy(h + 8, "WAVEfmt ", 8);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
     put32(16, 16);
     put16(20, 1);  // PCM
     put16(22, 1);  // one channel
     put32(24, VoiceOutput::kSampleRate);
-    put32(28, VoiceOutput::kSampleRate * 2);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(h + 36, "data", 4);
+    put32(28, VoiceOutput::kSampleRate * 2);  // bytes a second
+    put16(32, 2);                             // bytes a sample
+    put16(34, 16);                            // bits a sample
+    std::memcpy(header + 36, "data", 4);
     put32(40, static_cast<quint32>(pcm.size()));
     return file + pcm;
 }
@@ -53,7 +53,7 @@ class PlaySoundOutput : public VoiceOutput {
         // PlaySound reads the file from memory while it plays, and the sound it replaces may
         // still be read until the call returns: both are kept until the next call.
         previous_ = std::move(playing_);
-        playing_ = Wave(pcm);
+        playing_ = WaveFile(pcm);
         PlaySoundW(reinterpret_cast<LPCWSTR>(playing_.constData()), nullptr,
                    SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
     }
