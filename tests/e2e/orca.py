@@ -43,9 +43,8 @@ import tty
 
 import pyatspi
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import play  # noqa: E402  (the shared reading and typing helpers)
-from play import Failure, log, wait_for  # noqa: E402
+import play  # (the shared reading and typing helpers)
+from play import Failure, log, wait_for
 
 USER = play.XdotoolInput()
 

@@ -16,6 +16,10 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# The players import the helpers that tests/lib/ holds for every test folder, and the Wine plays
+# this folder's reading and hearing helpers too.
+PYTHONPATH=$(cd "$here/../lib" && pwd):$here
+export PYTHONPATH
 
 # Second stage, inside the private D-Bus session: the accessibility bus, the window manager, the
 # play.

@@ -51,15 +51,11 @@ import subprocess
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, ".."))
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-import pixelplay  # noqa: E402
-import play_wine  # noqa: E402
-import heard as audio  # noqa: E402
-import voice  # noqa: E402
-from pixelplay import Failure, log  # noqa: E402
+import pixelplay
+import play_wine
+import heard as audio
+import voice
+from pixelplay import Failure, log
 
 RATE = audio.RATE
 PRIORITY = 1  # in the round-robin real-time class: the lowest, above every ordinary process
