@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Hears the web page: Debian's Chromium, headless over the DevTools protocol, plays into a
-PulseAudio server of the play's own (tests/heard.py), whose null sink's monitor is recorded while a
-repeat round at the easiest level is played by keys, each problem answered from what the voice
-said.
+PulseAudio server of the play's own (tests/lib/heard.py), whose null sink's monitor is recorded
+while a repeat round at the easiest level is played by keys, each problem answered from what the
+voice said.
 
 usage: play_voice.py SITE_DIR BUILD_DIR
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Hears the Windows program under Wine: a PulseAudio server of the play's own with a null sink
-(tests/heard.py's recorder), its monitor recorded while the program plays a repeat round at the
+(tests/lib/heard.py's recorder), its monitor recorded while the program plays a repeat round at the
 easiest level and a test sheet in a real window, each utterance compared with the clips the build
 embedded.
 
@@ -14,9 +14,9 @@ it hears. After each new problem it matches the recording against every sum of t
 opening against the start text followed by each sum) and types the sum of the one that matches
 best, keys held as a child holds them; the program must take that answer, so the voice must have
 said the problem on the screen. Every utterance must correlate at least MIN_CORRELATION with its
-clip, its sound as long as the clip's within LENGTH_TOLERANCE (both in tests/heard.py). The switch
-(bottom-right corner) is clicked off for two problems, which must be silent (they are answered by
-trying the sums in turn), and on again; the rank text at the end must match one of the ten. The
+clip, its sound as long as the clip's within LENGTH_TOLERANCE (both in tests/lib/heard.py). The
+switch (bottom-right corner) is clicked off for two problems, which must be silent (they are answered
+by trying the sums in turn), and on again; the rank text at the end must match one of the ten. The
 sheet then opens by its start button: its start text and first row, the second to fourth rows as
 Enter reaches them, each of the first three answered with the sum heard, and after "さいてん" the
 score, which must be the 15 points of those three right answers.
