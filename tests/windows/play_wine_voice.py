@@ -54,7 +54,7 @@ import time
 import pixelplay
 import play_wine
 import heard as audio
-import voice
+from ranks import RANK_TEXTS
 from pixelplay import Failure, log
 
 RATE = audio.RATE
@@ -253,7 +253,7 @@ def repeat_round(screen, recorder, heard):
             continue
         problem = heard.listen(f"problem {k + 2}", mark,
                                [[problem_words(a, b)] for a, b in sums()], timed=True)[-1]
-    heard.listen("the rank", mark, [[r] for r in voice.play.RANK_TEXTS], timed=True)
+    heard.listen("the rank", mark, [[r] for r in RANK_TEXTS], timed=True)
     screen.click(window, pixelplay.ROUND_CLOSE)
     screen.wait_window(pixelplay.ROUND[0], present=False)
 
