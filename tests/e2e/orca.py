@@ -155,8 +155,11 @@ class Orca:
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
             customizations.write(ORCA_CUSTOMIZATIONS)
         self.log = OrcaLog()
+        # Orca is a Python program of its own: the plays' module path (tests/e2e/run.sh) is not
+        # for it, and with it Orca stops before it speaks.
+        env = {name: value for name, value in os.environ.items() if name != "PYTHONPATH"}
         self.process = subprocess.Popen(
-            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path], env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop(self):
