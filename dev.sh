@@ -1,42 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Fuwariko developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets the project up, builds it, and then starts the program (./dev.sh run) or runs every test
-# (./dev.sh test). ./dev.sh sanitize builds a second copy with AddressSanitizer, UndefinedBehavior-
-# Sanitizer and LeakSanitizer (in build-sanitize) and runs the sanitize test preset's tests on it.
-# ./dev.sh windows does the Windows side in build-windows: Qt for Windows built once into a cache
-# (qt/build.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program, its tests and
-# its installer cross-built with MinGW-w64, the tests run under Wine. ./dev.sh web does the web
-# side: Qt for WebAssembly built once into the same cache, the program and its rules' tests built
-# with emscripten, the tests run under node and in the browsers, and the static site in build-web.
-# It runs on Debian 13; elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
-# Missing Debian packages are installed first through apt-get; the voice the program's speech is
-# rendered with comes from Debian's contrib component, which voice/enable-contrib.sh enables in a
-# source file of its own.
+#
+# The project's set-up, build and tests, one command at a time (README.md, "For developers"):
+#   ./dev.sh run       builds the program and starts it (the default)
+#   ./dev.sh test      builds it and runs every test through CTest
+#   ./dev.sh sanitize  builds a second copy with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                      LeakSanitizer (in build-sanitize) and runs the sanitize test preset's tests
+#   ./dev.sh windows   the Windows side in build-windows: Qt for Windows built once into a cache
+#                      (qt/build.sh; FUWARIKO_CACHE, ~/.cache/fuwariko unless set), the program,
+#                      its tests and its installer cross-built with MinGW-w64, the tests under Wine
+#   ./dev.sh web       the web side: Qt for WebAssembly built once into the same cache, the program
+#                      and its rules' tests built with emscripten, the tests run under node and in
+#                      the browsers, and the static site in build-web. It runs on Debian 13;
+#                      elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
+# Each first installs the Debian packages of its list that are missing, through apt-get; the voice
+# the program's speech is rendered with comes from Debian's contrib component, which
+# voice/enable-contrib.sh enables in a source file of its own. FUWARIKO_WERROR=1 (as the
+# continuous integration sets it) makes every compiler warning an error.
 set -euo pipefail
 cd "$(dirname "$0")"
 cache=${FUWARIKO_CACHE:-$HOME/.cache/fuwariko}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+werror=()
+[ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
 
-if [ "${1:-}" = web ]; then
-    . /etc/os-release
-    if [ "${VERSION_CODENAME:-}" = bookworm ]; then
-        # Debian 12 has no emscripten: the same command in a Debian 13 tree that stays in the
-        # cache with its packages and its Qt, on a clone of this checkout's last commit.
-        # FUWARIKO_WEB_TREE names another such tree, for a second checkout's builds beside it.
-        sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web}
-        "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" FUWARIKO_WERROR="${FUWARIKO_WERROR:-}" \
-            CI="${CI:-}" .ci/debian13 ./dev.sh web
-        home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
-        rm -rf build-web
-        cp -r "$tree$home/fuwariko/build-web" build-web
-        echo "== the site is in build-web: python3 -m http.server -d build-web"
-        exit
-    fi
-fi
-
-packages=(
+# What run, test and sanitize need, the tests included.
+desktop_packages=(
     cmake g++ make pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev libxcb1-dev clang-format
@@ -49,53 +40,91 @@ packages=(
     qt6-multimedia-dev open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
     python3-numpy pulseaudio pulseaudio-utils
 )
+# What the Windows side adds to those: the cross compilers, Wine, the installer's compiler, and
+# what Qt's own build for Windows uses.
+windows_packages=(
+    ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 nsis
+    xz-utils perl python3
+)
+# The web side needs none of the desktop's sessions: its own list, with the voice's render (the
+# phrase list's tool is built for the build machine) and the sound server its play records the
+# browser from.
+web_packages=(
+    cmake ninja-build pkgconf dpkg-dev git python3 file
+    qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
+    fonts-ipafont-gothic python3-fonttools brotli gzip
+    chromium python3-websocket python3-pil librsvg2-bin
+    webkit2gtk-driver python3-selenium xvfb xauth
+    g++ open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 python3-numpy
+    pulseaudio pulseaudio-utils
+)
 
-if [ "${1:-}" = web ]; then
-    # The web side needs none of the desktop's sessions: its own list, with the voice's render
-    # (the phrase list's tool is built for the build machine) and the sound server its play
-    # records the browser from.
-    packages=(
-        cmake ninja-build pkgconf dpkg-dev git python3 file
-        qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
-        fonts-ipafont-gothic python3-fonttools brotli gzip
-        chromium python3-websocket python3-pil librsvg2-bin
-        webkit2gtk-driver python3-selenium xvfb xauth
-        g++ open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 python3-numpy
-        pulseaudio pulseaudio-utils
-    )
-elif [ "${1:-}" = windows ]; then
-    packages+=(
-        ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-        binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 nsis
-        xz-utils perl python3
-    )
-fi
-
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
+install_missing() { # PACKAGE...
+    local package missing=()
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]]; then
         voice/enable-contrib.sh
     fi
     # Another apt run (a second checkout's set-up) is waited for rather than failed on.
-    lock=(-o DPkg::Lock::Timeout=900)
+    local lock=(-o DPkg::Lock::Timeout=900)
     "${sudo[@]}" apt-get "${lock[@]}" update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y \
         --no-install-recommends "${missing[@]}"
-fi
+}
 
-# FUWARIKO_WERROR=1 (as the continuous integration sets it) makes every compiler warning an error.
-werror=()
-[ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
+# The program and its tests in build/, as run, test and sanitize all start.
+build_default() {
+    install_missing "${desktop_packages[@]}"
+    cmake --preset default "${werror[@]}"
+    cmake --build --preset default -j "$(nproc)"
+}
 
-if [ "${1:-}" = web ]; then
+dev_run() {
+    build_default
+    exec build/app/fuwariko
+}
+
+dev_test() {
+    build_default
+    ctest --preset default -j "$(nproc)"
+}
+
+dev_sanitize() {
+    build_default
+    cmake --preset sanitize "${werror[@]}"
+    cmake --build --preset sanitize -j "$(nproc)"
+    ctest --preset sanitize -j "$(nproc)"
+}
+
+dev_windows() {
+    install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
+    local qt
+    qt=$(qt/build.sh windows "$cache" | tail -n 1)
+    export FUWARIKO_QT_WINDOWS=$qt
+    cmake --preset windows "${werror[@]}"
+    cmake --build --preset windows
+    # A Wine prefix of the build's own, made before the tests start it in parallel.
+    WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        wineboot --init
+    WINEPREFIX=$PWD/build-windows/wine wineserver --wait
+    ctest --preset windows -j "$(nproc)"
+}
+
+dev_web() {
+    . /etc/os-release
+    if [ "${VERSION_CODENAME:-}" = bookworm ]; then
+        dev_web_in_debian13
+        return
+    fi
+    install_missing "${web_packages[@]}"
+    local qt
     qt=$(qt/build.sh web "$cache" | tail -n 1)
     export FUWARIKO_QT_WEB=$qt EMSDK=/usr/share/emscripten
     # A build folder configured with another Qt keeps that Qt's toolchain: it starts afresh.
@@ -106,37 +135,27 @@ if [ "${1:-}" = web ]; then
     cmake --preset web "${werror[@]}"
     cmake --build --preset web -j "$(nproc)"
     ctest --preset web -j "$(nproc)"
-    exit
-fi
+}
 
-if [ "${1:-}" = windows ]; then
-    qt=$(qt/build.sh windows "$cache" | tail -n 1)
-    export FUWARIKO_QT_WINDOWS=$qt
-    cmake --preset windows "${werror[@]}"
-    cmake --build --preset windows
-    # A Wine prefix of the build's own, made before the tests start it in parallel.
-    WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-        wineboot --init
-    WINEPREFIX=$PWD/build-windows/wine wineserver --wait
-    ctest --preset windows -j "$(nproc)"
-    exit
-fi
-
-cmake --preset default "${werror[@]}"
-cmake --build --preset default -j "$(nproc)"
+# Debian 12 has no emscripten: the same command in a Debian 13 tree that stays in the cache with
+# its packages and its Qt, on a clone of this checkout's last commit, and the site copied out.
+# FUWARIKO_WEB_TREE names another such tree, for a second checkout's builds beside it.
+dev_web_in_debian13() {
+    local tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web} home
+    "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" FUWARIKO_WERROR="${FUWARIKO_WERROR:-}" \
+        CI="${CI:-}" .ci/debian13 ./dev.sh web
+    home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
+    rm -rf build-web
+    cp -r "$tree$home/fuwariko/build-web" build-web
+    echo "== the site is in build-web: python3 -m http.server -d build-web"
+}
 
 case "${1:-run}" in
-    run)
-        exec build/app/fuwariko
-        ;;
-    test)
-        ctest --preset default -j "$(nproc)"
-        ;;
-    sanitize)
-        cmake --preset sanitize "${werror[@]}"
-        cmake --build --preset sanitize -j "$(nproc)"
-        ctest --preset sanitize -j "$(nproc)"
-        ;;
+    run) dev_run ;;
+    test) dev_test ;;
+    sanitize) dev_sanitize ;;
+    windows) dev_windows ;;
+    web) dev_web ;;
     *)
         echo "usage: $0 [run|test|sanitize|windows|web]" >&2
         exit 2

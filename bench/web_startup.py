@@ -23,7 +23,7 @@ import time
 
 from PIL import Image, ImageChops
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "lib"))
 import cdp  # noqa: E402
 
 SETTLE = 1.5  # seconds without a new frame that count as settled, once a window is there

@@ -6,7 +6,7 @@
 # and kept in a cache outside the clone: a static build of what the program uses and nothing more,
 # with the bundled image, font and text libraries. The host tools (moc, rcc, uic) are Debian's own,
 # of the same Qt release.
-#   windows: Core, Gui, Widgets and Test cross-built with MinGW-w64 (windows/mingw-w64.cmake), with
+#   windows: Core, Gui, Widgets and Test cross-built with MinGW-w64 (qt/mingw-w64.cmake), with
 #            the Windows platform plugin and style.
 #   web:     Core, Gui and Widgets for WebAssembly with Debian's emscripten, single-threaded, with
 #            the wasm platform plugin (Debian 13 or newer: the first with emscripten packaged).
@@ -26,38 +26,31 @@ cache=$(realpath "$cache")
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-# Options every platform shares: a static release build of the libraries only, without the system
-# services and modules that the program does not use.
-options=(
-    -release -static -opensource -confirm-license -qt-host-path /usr
-    -nomake examples -nomake tests
-    -no-icu -no-dbus
-    -qt-zlib -qt-libpng -qt-harfbuzz -qt-freetype -qt-pcre
-    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
-    -no-feature-concurrent -no-feature-tabletevent
-)
+# Each platform's own options first, then the one list that every platform shares with the places
+# where each adds its own. The list, order included, is part of the cache's key (below): an option
+# moved builds Qt afresh, so the Windows options keep their places among the shared ones and the
+# web's, which came later, follow them.
+runtime=() target=() opengl=() jpeg=() doubleconversion=() own=()
 case "$platform" in
     windows)
-        options=(
-            -release -static -static-runtime -opensource -confirm-license
-            -xplatform win32-g++ -qt-host-path /usr
-            -nomake examples -nomake tests
-            -no-opengl -no-icu -no-dbus
-            -qt-zlib -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype -qt-pcre -qt-doubleconversion
-            -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
-            -no-feature-concurrent -no-feature-tabletevent
+        runtime=(-static-runtime)
+        target=(-xplatform win32-g++)
+        opengl=(-no-opengl)
+        jpeg=(-qt-libjpeg)
+        doubleconversion=(-qt-doubleconversion)
+        own=(
             # Direct2D is a platform plugin of its own that the program does not use; without it,
             # the DirectWrite 3 font database does not link, and the DirectWrite one stays.
             -no-feature-direct2d -no-feature-directwrite3
         )
-        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$here/windows/mingw-w64.cmake")
-        toolchain_key=$(cat "$here/windows/mingw-w64.cmake")
+        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$here/qt/mingw-w64.cmake")
+        toolchain_key=$(cat "$here/qt/mingw-w64.cmake")
         ;;
     web)
         # The wasm platform plugin does not build without OpenGL ES, so that stays; Widgets draws
         # through the raster backing store all the same. Everything else the page does not show
         # is left out, to keep the first visit's download small.
-        options+=(
+        own=(
             -xplatform wasm-emscripten -optimize-size -no-libjpeg
             -skip qtlanguageserver
             -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
@@ -86,6 +79,19 @@ case "$platform" in
         exit 2
         ;;
 esac
+# What every platform shares: a static release build of the libraries only, with the bundled
+# image, font and text libraries, without the system services and modules that the program does
+# not use.
+options=(
+    -release -static "${runtime[@]}" -opensource -confirm-license
+    "${target[@]}" -qt-host-path /usr
+    -nomake examples -nomake tests
+    "${opengl[@]}" -no-icu -no-dbus
+    -qt-zlib -qt-libpng "${jpeg[@]}" -qt-harfbuzz -qt-freetype -qt-pcre "${doubleconversion[@]}"
+    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
+    -no-feature-concurrent -no-feature-tabletevent
+    "${own[@]}"
+)
 
 # The source index of this machine's release, in a file of its own, from the archives that apt
 # already uses for its packages.

@@ -57,10 +57,8 @@ from Xlib import X, Xatom, XK, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import play  # noqa: E402  (the shared AT-SPI reading helpers)
-import places  # noqa: E402  (the windows' fixed places)
+import play  # (the shared AT-SPI reading helpers)
+import places  # (the windows' fixed places)
 
 ANSWER_SECONDS = 5.0  # a program that has not answered in this long hangs
 # A program whose main window has just closed leaves the accessibility bus and X before its process

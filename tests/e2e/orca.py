@@ -43,9 +43,8 @@ import tty
 
 import pyatspi
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import play  # noqa: E402  (the shared reading and typing helpers)
-from play import Failure, log, wait_for  # noqa: E402
+import play  # (the shared reading and typing helpers)
+from play import Failure, log, wait_for
 
 USER = play.XdotoolInput()
 
@@ -156,8 +155,11 @@ class Orca:
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as customizations:
             customizations.write(ORCA_CUSTOMIZATIONS)
         self.log = OrcaLog()
+        # Orca is a Python program of its own: the plays' module path (tests/e2e/run.sh) is not
+        # for it, and with it Orca stops before it speaks.
+        env = {name: value for name, value in os.environ.items() if name != "PYTHONPATH"}
         self.process = subprocess.Popen(
-            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path], env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop(self):

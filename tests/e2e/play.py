@@ -33,23 +33,13 @@ import pyatspi
 from gi.repository import Atspi
 from Xlib import X, display as xdisplay
 
+from ranks import RANK_TEXTS
+
 PLAY_SECONDS = 80
 DUMP_SECONDS = 10
 KEY_HOLD = 0.12  # a person's key press lasts about this long
 POLL = 0.05
 
-RANK_TEXTS = [
-    "　１番　やったね！",
-    "　２番　おみごと！",
-    "　　３番　さすが！",
-    "４番　はやくなったね！",
-    "５番　ばんがってるね！",
-    "　６番　いよいよだね！",
-    "　　７番　これからだ！",
-    "８番　よくなってきたよ！",
-    "　９番　もうすこし！",
-    "１０番　がんばろうね！",
-]
 REPEAT_TITLE = "　　くりかえし練習"
 ANIMALS = ["うさぎ", "ぞう", "りす", "パンダ", "ねずみ", "いぬ", "うし", "ねこ", "かめ", "かえる"]
 

@@ -29,10 +29,10 @@ import play
 from play import Failure, Fatal, log, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(1, os.path.join(HERE, ".."))
 import places  # noqa: E402  (the windows' fixed places)
 
-DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "data", "io.github.fuwariko.Fuwariko.desktop")
+DESKTOP_ENTRY = os.path.join(HERE, "..", "..", "packaging", "linux",
+                             "io.github.fuwariko.Fuwariko.desktop")
 MODIFIERS = {"shift", "ctrl", "alt", "logo"}
 
 # The accessible name of each window, its caption (the toplevel's title) and its client size.

@@ -18,6 +18,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# The play imports the windows' fixed places from tests/lib/ (or the session account's copy).
+PYTHONPATH=$(cd "$here/../lib" && pwd)
+export PYTHONPATH
 
 # Second stage, inside the private D-Bus session and as the unprivileged account: the accessibility
 # bus, the compositor, the play.
@@ -141,13 +144,13 @@ trap 'rm -rf "$work"' EXIT
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all --)
-    # The session's account gets its own copies of the program, the play and the windows' fixed
-    # places (beside the play's folder, as in the tree), wherever the clone lives (a root home
+    # The session's account gets its own copies of the program, the play and the tests' shared
+    # helpers (beside the play's folder, as in the tree), wherever the clone lives (a root home
     # folder is closed to it).
-    mkdir "$work/e2e"
+    mkdir "$work/e2e" "$work/lib"
     cp "$program" "$work/fuwariko"
     cp "$here"/*.sh "$here"/*.py "$work/e2e/"
-    cp "$here"/../places.py "$here"/../places.json "$work/"
+    cp "$here"/../lib/*.py "$here"/../lib/places.json "$work/lib/"
     program=$work/fuwariko
     here=$work/e2e
     if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then

@@ -32,12 +32,10 @@ import time
 import numpy as np
 import pyatspi
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import play  # noqa: E402
-from heard import (  # noqa: E402
+import play
+from heard import (
     LENGTH_TOLERANCE, MIN_CORRELATION, RATE, SOUND, Clips, Recorder, heard_as)
-from play import Failure, log, wait_for  # noqa: E402
+from play import Failure, log, wait_for
 
 PACE = 0.8  # seconds a child listens after the end of a clip before answering
 PLAY_SECONDS = 140

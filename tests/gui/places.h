@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The windows' fixed places, read from tests/places.json, which the window tests compile in as
+// The windows' fixed places, read from tests/lib/places.json, which the window tests compile in as
 // the resource :/places.json (tests/CMakeLists.txt) so that a test finds it wherever it runs,
-// under Wine too. The real-window players read the same file (tests/places.py).
+// under Wine too. The real-window players read the same file (tests/lib/places.py).
 //
 // The file holds one object per window, keyed by the window's title: its client size ("client")
 // and its controls by design name ("controls"), each with the design name of its parent (the

@@ -31,8 +31,6 @@ import time
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, HERE)
 import places  # noqa: E402  (the windows' fixed places)
 from pixelplay import (  # noqa: E402
     MAIN, ROUND, SHEET, Failure, WindowWaits, count, log, play_windows)

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Hears the web page: Debian's Chromium, headless over the DevTools protocol, plays into a
-PulseAudio server of the play's own (tests/heard.py), whose null sink's monitor is recorded while a
-repeat round at the easiest level is played by keys, each problem answered from what the voice
-said.
+PulseAudio server of the play's own (tests/lib/heard.py), whose null sink's monitor is recorded
+while a repeat round at the easiest level is played by keys, each problem answered from what the
+voice said.
 
 usage: play_voice.py SITE_DIR BUILD_DIR
 
@@ -38,14 +38,11 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, HERE)
-import heard  # noqa: E402
-from pixelplay import (  # noqa: E402
+import heard
+from pixelplay import (
     ROUND, ROUND_BAR, ROUND_BOX, Failure, count, is_blue_fill, log, wait_until)
-import cdp  # noqa: E402
-from play_browser import PageScreen, open_page  # noqa: E402
+import cdp
+from play_browser import PageScreen, open_page
 
 PLAY_SECONDS = 300
 KEY_HOLD = 0.12

@@ -21,8 +21,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_wine import MAIN, Failure, Screen, check_client, log, run  # noqa: E402
+from play_wine import MAIN, Failure, Screen, check_client, log, run
 
 NAME = "ふわりこ計算練習"
 KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fuwariko"

@@ -33,9 +33,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import play_wine  # noqa: E402
-from play_wine import MAIN, Failure, Screen, check_client, log, run  # noqa: E402
+import play_wine
+from play_wine import MAIN, Failure, Screen, check_client, log, run
 
 NAME = "ふわりこ計算練習"
 FACE = "ＭＳ Ｐゴシック"  # the installer's dialog font, from its Japanese language file

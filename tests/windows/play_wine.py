@@ -29,8 +29,7 @@ import time
 
 from Xlib import X, display as xdisplay
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pixelplay import (  # noqa: E402  (the play by pixels)
+from pixelplay import (  # (the play by pixels)
     MAIN, Failure, WindowWaits, log, play_windows)
 
 PLAY_SECONDS = 300

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Hears the Windows program under Wine: a PulseAudio server of the play's own with a null sink
-(tests/heard.py's recorder), its monitor recorded while the program plays a repeat round at the
+(tests/lib/heard.py's recorder), its monitor recorded while the program plays a repeat round at the
 easiest level and a test sheet in a real window, each utterance compared with the clips the build
 embedded.
 
@@ -14,9 +14,9 @@ it hears. After each new problem it matches the recording against every sum of t
 opening against the start text followed by each sum) and types the sum of the one that matches
 best, keys held as a child holds them; the program must take that answer, so the voice must have
 said the problem on the screen. Every utterance must correlate at least MIN_CORRELATION with its
-clip, its sound as long as the clip's within LENGTH_TOLERANCE (both in tests/heard.py). The switch
-(bottom-right corner) is clicked off for two problems, which must be silent (they are answered by
-trying the sums in turn), and on again; the rank text at the end must match one of the ten. The
+clip, its sound as long as the clip's within LENGTH_TOLERANCE (both in tests/lib/heard.py). The
+switch (bottom-right corner) is clicked off for two problems, which must be silent (they are answered
+by trying the sums in turn), and on again; the rank text at the end must match one of the ten. The
 sheet then opens by its start button: its start text and first row, the second to fourth rows as
 Enter reaches them, each of the first three answered with the sum heard, and after "さいてん" the
 score, which must be the 15 points of those three right answers.
@@ -51,15 +51,11 @@ import subprocess
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(here, ".."))
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-import pixelplay  # noqa: E402
-import play_wine  # noqa: E402
-import heard as audio  # noqa: E402
-import voice  # noqa: E402
-from pixelplay import Failure, log  # noqa: E402
+import pixelplay
+import play_wine
+import heard as audio
+from ranks import RANK_TEXTS
+from pixelplay import Failure, log
 
 RATE = audio.RATE
 PRIORITY = 1  # in the round-robin real-time class: the lowest, above every ordinary process
@@ -257,7 +253,7 @@ def repeat_round(screen, recorder, heard):
             continue
         problem = heard.listen(f"problem {k + 2}", mark,
                                [[problem_words(a, b)] for a, b in sums()], timed=True)[-1]
-    heard.listen("the rank", mark, [[r] for r in voice.play.RANK_TEXTS], timed=True)
+    heard.listen("the rank", mark, [[r] for r in RANK_TEXTS], timed=True)
     screen.click(window, pixelplay.ROUND_CLOSE)
     screen.wait_window(pixelplay.ROUND[0], present=False)
 

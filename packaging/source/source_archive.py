@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Fuwariko developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's source as a zip, for the Windows package to carry beside the program.
+"""The program's source as a zip, for the Windows package and the web site to carry beside the
+program.
 
 usage: source_archive.py SOURCE_DIR PREFIX OUTPUT.zip
 
