@@ -20,12 +20,21 @@
 #include "widgets/accessibility.h"
 #include "widgets/speakerswitch.h"
 #include "windows/mainwindow.h"
+#include "windows/modal.h"
 #include "windows/practicewindow.h"
 #include "windows/testsheetwindow.h"
 
 namespace program {
 namespace {
 
+// The program's windows, freed by DestroyWindows() only: a window left at exit is not freed after
+// the application.
+struct Windows {
+    ::MainWindow* main = nullptr;
+    ::PracticeWindow* practice = nullptr;
+    ::TestSheetWindow* testSheet = nullptr;
+};
+Windows g_windows;
 // The choices and the random source the windows now created share, and the services the hidden
 // windows are given; made and freed with them. The choices are the program's own unless
 // CreateMainWindow() was given others.
@@ -87,12 +96,36 @@ void CreateUnannounced(Window*& window) {
     QAccessible::installUpdateHandler(previous);
 }
 
-void CreateRensyuForm() {
-    CreateUnannounced(RensyuForm);
+void CreatePracticeWindow() {
+    CreateUnannounced(g_windows.practice);
 }
 
-void CreateForm3() {
-    CreateUnannounced(Form3);
+void CreateTestSheetWindow() {
+    CreateUnannounced(g_windows.testSheet);
+}
+
+// What the main window's start buttons open: the exercise window, created first where the idle
+// preparation has not come to it yet, shown modally.
+Openers ExerciseOpeners() {
+    return {
+        .repeatRound =
+            [](int levelItemIndex) {
+                CreateHiddenWindows();
+                g_windows.practice->OpenRepeatRound(levelItemIndex);
+                modal::ShowModal(g_windows.practice);
+            },
+        .combinationRound =
+            [](int targetItemIndex) {
+                CreateHiddenWindows();
+                g_windows.practice->OpenCombinationRound(targetItemIndex);
+                modal::ShowModal(g_windows.practice);
+            },
+        .testSheet =
+            [] {
+                CreateHiddenWindows();
+                modal::ShowModal(g_windows.testSheet);
+            },
+    };
 }
 
 using Steps = std::vector<std::function<void()>>;
@@ -116,16 +149,16 @@ void RunWhenIdle(QObject* context, Steps steps) {
 // award pictures, the first counting picture (every counting slot shares its scaling) and the
 // sheet's first correct mark (every row shares it). The windows exist by the time these run.
 void AddPictureSteps(Steps& steps) {
-    for (int i = 0; i <= TRensyuForm::kAwards; ++i) {
-        steps.emplace_back([i] { RensyuForm->PreparePicture(i); });
+    for (int i = 0; i <= ::PracticeWindow::kAwards; ++i) {
+        steps.emplace_back([i] { g_windows.practice->PreparePicture(i); });
     }
-    steps.emplace_back([] { Form3->PrepareMark(); });
+    steps.emplace_back([] { g_windows.testSheet->PrepareMark(); });
 }
 
 // The idle preparation after the main window's first paint: the program icon (where a window
 // manager draws the captions; Run() gives it before the show elsewhere), then each missing window
 // created, then each drawn once unseen, then the pictures one at a time. A start action that comes
-// in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
+// in between creates what it needs itself (ExerciseOpeners), and the steps then find the
 // windows made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
@@ -138,18 +171,18 @@ void PrepareWindowsAndPictures() {
             g_services.speech->Prepare();
         }
     });
-    steps.emplace_back(CreateRensyuForm);
-    steps.emplace_back(CreateForm3);
-    steps.emplace_back([] { PrepareWindow(RensyuForm); });
-    steps.emplace_back([] { PrepareWindow(Form3); });
+    steps.emplace_back(CreatePracticeWindow);
+    steps.emplace_back(CreateTestSheetWindow);
+    steps.emplace_back([] { PrepareWindow(g_windows.practice); });
+    steps.emplace_back([] { PrepareWindow(g_windows.testSheet); });
     AddPictureSteps(steps);
-    RunWhenIdle(MainForm, std::move(steps));
+    RunWhenIdle(g_windows.main, std::move(steps));
 }
 
 }  // namespace
 
 void CreateMainWindow(Services services, Choices* choices) {
-    if (MainForm != nullptr) {
+    if (g_windows.main != nullptr) {
         return;
     }
     g_services = std::move(services);
@@ -159,22 +192,19 @@ void CreateMainWindow(Services services, Choices* choices) {
         choices = g_ownChoices.get();
     }
     g_choices = choices;
-    MainForm = new TMainForm(*g_choices);
-    AddSpeakerSwitch(MainForm, g_services.speech);
+    g_windows.main = new ::MainWindow(*g_choices, ExerciseOpeners());
+    AddSpeakerSwitch(g_windows.main, g_services.speech);
 }
 
 void CreateHiddenWindows() {
-    CreateRensyuForm();
-    CreateForm3();
+    CreatePracticeWindow();
+    CreateTestSheetWindow();
 }
 
 void DestroyWindows() {
-    delete Form3;
-    Form3 = nullptr;
-    delete RensyuForm;
-    RensyuForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    delete std::exchange(g_windows.testSheet, nullptr);
+    delete std::exchange(g_windows.practice, nullptr);
+    delete std::exchange(g_windows.main, nullptr);
     g_choices = nullptr;
     g_ownChoices.reset();
     g_random.reset();
@@ -182,7 +212,19 @@ void DestroyWindows() {
 }
 
 void PrepareWhenIdleAfterFirstPaint() {
-    new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
+    new AfterFirstPaint(g_windows.main, PrepareWindowsAndPictures);
+}
+
+::MainWindow* MainWindow() {
+    return g_windows.main;
+}
+
+::PracticeWindow* PracticeWindow() {
+    return g_windows.practice;
+}
+
+::TestSheetWindow* TestSheetWindow() {
+    return g_windows.testSheet;
 }
 
 Services ServicesFromArguments(const QStringList& arguments) {
@@ -211,7 +253,7 @@ int Run(QApplication& app) {
     if (platform::CaptionsInOwnFrames()) {
         style::SetProgramIcon(app);
     }
-    platform::ShowWindow(MainForm);
+    platform::ShowWindow(g_windows.main);
     app.exec();
     DestroyWindows();
     return 0;
