@@ -50,13 +50,13 @@ struct Row {
     ControlSlot member;
     Kind kind;
     QRect place;
-    const char* text = "";  // UTF-8
-    int font = 0;           // pixels; 0: the kind's own
-    QColor colour = {};     // invalid: the palette's
+    const char* text = nullptr;  // UTF-8
+    int font = 0;                // pixels; none for the kinds that set their own
+    QColor colour = {};          // invalid: the palette's
 };
 
 QWidget* Make(QWidget* window, const Row& row) {
-    const QString text = QString::fromUtf8(row.text);
+    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
     QWidget* made = nullptr;
     switch (row.kind) {
         case Kind::Label:
@@ -66,9 +66,10 @@ QWidget* Make(QWidget* window, const Row& row) {
         case Kind::Start:
             return controls::StartButton(window, text, row.place);
         case Kind::Targets:
+            made = new RadioGroup(kTargetItems, 2, window);
+            break;
         case Kind::Levels:
-            made = row.kind == Kind::Targets ? new RadioGroup(kTargetItems, 2, window)
-                                             : new RadioGroup(kLevelItems, 1, window);
+            made = new RadioGroup(kLevelItems, 1, window);
             break;
         case Kind::Close:
             made = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogCloseButton),
@@ -136,15 +137,15 @@ void MainWindow::MakeControls() {
         {&title_,            Label,   {159, 24, 375, 48},   "ふわりこ計算練習",   48, kBlue},
         {&combinationTitle_, Label,   {114, 96, 162, 19},   "くみあわせ基本練習", 19, kGreen},
         {&combinationFrame_, Frame,   {135, 104, 473, 153}},
-        {&targets_,          Targets, {167, 128, 281, 121}, "",                   19},
+        {&targets_,          Targets, {167, 128, 281, 121}, nullptr,              19},
         {&combinationStart_, Start,   {477, 168, 113, 41},  kStartCaption},
         {&repeatTitle_,      Label,   {24, 272, 114, 19},   "くりかえし練習",     19, kGreen},
         {&repeatFrame_,      Frame,   {32, 280, 329, 153}},
-        {&repeatLevels_,     Levels,  {48, 296, 169, 121},  "",                   19},
+        {&repeatLevels_,     Levels,  {48, 296, 169, 121},  nullptr,              19},
         {&repeatStart_,      Start,   {232, 336, 113, 41},  kStartCaption},
         {&testTitle_,        Label,   {384, 272, 46, 19},   "テスト",             19, kGreen},
         {&testFrame_,        Frame,   {392, 280, 329, 153}},
-        {&testLevels_,       Levels,  {408, 296, 169, 121}, "",                   19},
+        {&testLevels_,       Levels,  {408, 296, 169, 121}, nullptr,              19},
         {&testStart_,        Start,   {592, 336, 113, 41},  kStartCaption},
         {&closeButton_,      Close,   {310, 448, 121, 41},  "閉じる(&C)",         16},
     };

@@ -33,6 +33,8 @@
 
 namespace {
 
+using style::kBlue;
+
 constexpr int kClientWidth = 781;
 constexpr int kClientHeight = 561;
 constexpr int kTitleFont = 64;
@@ -56,6 +58,7 @@ QString ProblemWords(const drill::PracticeRound& round) {
 enum class In { Window, Problem };
 
 enum class Kind {
+    Title,  // its text and size change with SetTitle()
     Label,
     Awards,    // the ten award pictures, placed by the awards table (awards.h); kept by the window
     Panel,     // accessibility::Pane, the problem panel
@@ -82,6 +85,8 @@ QWidget* Make(QWidget* parent, const Row& row) {
     const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
     QWidget* made = nullptr;
     switch (row.kind) {
+        case Kind::Title:
+            return controls::Label(parent, QString(), row.place, kTitleFont, kBlue);
         case Kind::Label:
             return controls::Label(parent, text, row.place, row.font, row.colour);
         case Kind::Number: {
@@ -151,13 +156,12 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
     : QWidget(parent), choices_(choices), services_(std::move(services)), round_(random) {
     style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), kClientWidth, kClientHeight);
     MakeControls();
-    // The signs' places are narrower than the Gothics draw them at this size: they widen rather
-    // than lose their right ends.
+    // These places are narrower than the Gothics draw their texts: they widen rather than lose
+    // their right ends.
     for (QLabel* label : {instruction_, plus_, equals_}) {
         controls::FitToText(label);
     }
-    // The answer box first, then the progress bar, then the other box; the panel comes first in
-    // the window.
+    // Inside the panel: the repeat answer, the progress bar, the combination answer.
     setTabOrder(repeatAnswer_, progress_);
     setTabOrder(progress_, combinationAnswer_);
 
@@ -184,38 +188,38 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
 void PracticeWindow::MakeControls() {
     using enum In;
     using enum Kind;
-    const QColor& kBlue = style::kBlue;
-    // The order is the stacking order: the award pictures lie beneath the problem panel.
+    // In the order of creation, which is the stacking order (the award pictures lie beneath the
+    // problem panel) and the tab order but for the constructor's changes.
     // clang-format off
     const Row rows[] = {
-        // member              in       kind      place                 text          font colour
-        {&title_,              Window,  Label,    kTitlePlace,          nullptr,      kTitleFont, kBlue},
-        {{},                   Window,  Awards,   {}},
-        {&problem_,            Window,  Panel,    {24, 144, 729, 289}},
-        {&square_,             Problem, Square,   {200, 24, 57, 33}},
-        {&instruction_,        Problem, Label,    {284, 24, 301, 33},   kInstruction, 32, kBlue},
-        {&pictures_[10],       Problem, Counting, {32, 72, 50, 50}},
-        {&pictures_[11],       Problem, Counting, {80, 72, 50, 50}},
-        {&pictures_[12],       Problem, Counting, {128, 72, 50, 50}},
-        {&pictures_[13],       Problem, Counting, {176, 72, 50, 50}},
-        {&pictures_[14],       Problem, Counting, {224, 72, 50, 50}},
-        {&pictures_[15],       Problem, Counting, {304, 72, 50, 50}},
-        {&pictures_[16],       Problem, Counting, {352, 72, 50, 50}},
-        {&pictures_[17],       Problem, Counting, {400, 72, 50, 50}},
-        {&pictures_[18],       Problem, Counting, {448, 72, 50, 50}},
-        {&pictures_[19],       Problem, Counting, {496, 72, 50, 50}},
-        {&firstFrame_,         Problem, Frame,    {112, 136, 65, 65}},
-        {&first_,              Problem, Number,   {123, 150, 46, 35},   kNoNumber,    35},
-        {&plus_,               Problem, Label,    {263, 150, 18, 35},   "+",          35},
-        {&secondFrame_,        Problem, Frame,    {392, 136, 65, 65}},
-        {&second_,             Problem, Number,   {403, 150, 46, 35},   kNoNumber,    35},
-        {&combinationAnswer_,  Problem, Answer,   {376, 142, 89, 43},   nullptr,      35},
-        {&equals_,             Problem, Label,    {527, 150, 18, 35},   "=",          35},
-        {&targetFrame_,        Problem, Frame,    {616, 136, 65, 65}},
-        {&target_,             Problem, Number,   {627, 150, 46, 35},   kNoNumber,    35},
-        {&repeatAnswer_,       Problem, Answer,   {608, 142, 89, 43},   nullptr,      35},
-        {&progress_,           Problem, Progress, {96, 232, 521, 25}},
-        {&closeButton_,        Window,  Close,    {318, 464, 129, 41},  "閉じる"},
+        // member             in       kind      place                text          font colour
+        {&title_,             Window,  Title,    kTitlePlace},
+        {{},                  Window,  Awards,   {}},
+        {&problem_,           Window,  Panel,    {24, 144, 729, 289}},
+        {&square_,            Problem, Square,   {200, 24, 57, 33}},
+        {&instruction_,       Problem, Label,    {284, 24, 301, 33},  kInstruction, 32, kBlue},
+        {&pictures_[10],      Problem, Counting, {32, 72, 50, 50}},
+        {&pictures_[11],      Problem, Counting, {80, 72, 50, 50}},
+        {&pictures_[12],      Problem, Counting, {128, 72, 50, 50}},
+        {&pictures_[13],      Problem, Counting, {176, 72, 50, 50}},
+        {&pictures_[14],      Problem, Counting, {224, 72, 50, 50}},
+        {&pictures_[15],      Problem, Counting, {304, 72, 50, 50}},
+        {&pictures_[16],      Problem, Counting, {352, 72, 50, 50}},
+        {&pictures_[17],      Problem, Counting, {400, 72, 50, 50}},
+        {&pictures_[18],      Problem, Counting, {448, 72, 50, 50}},
+        {&pictures_[19],      Problem, Counting, {496, 72, 50, 50}},
+        {&firstFrame_,        Problem, Frame,    {112, 136, 65, 65}},
+        {&first_,             Problem, Number,   {123, 150, 46, 35},  kNoNumber,    35},
+        {&plus_,              Problem, Label,    {263, 150, 18, 35},  "+",          35},
+        {&secondFrame_,       Problem, Frame,    {392, 136, 65, 65}},
+        {&second_,            Problem, Number,   {403, 150, 46, 35},  kNoNumber,    35},
+        {&combinationAnswer_, Problem, Answer,   {376, 142, 89, 43},  nullptr,      35},
+        {&equals_,            Problem, Label,    {527, 150, 18, 35},  "=",          35},
+        {&targetFrame_,       Problem, Frame,    {616, 136, 65, 65}},
+        {&target_,            Problem, Number,   {627, 150, 46, 35},  kNoNumber,    35},
+        {&repeatAnswer_,      Problem, Answer,   {608, 142, 89, 43},  nullptr,      35},
+        {&progress_,          Problem, Progress, {96, 232, 521, 25}},
+        {&closeButton_,       Window,  Close,    {318, 464, 129, 41}, "閉じる"},
     };
     // clang-format on
     for (const Row& row : rows) {

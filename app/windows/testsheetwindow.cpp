@@ -28,6 +28,8 @@
 
 namespace {
 
+using style::kRed;
+
 constexpr int kRowsPerColumn = 10;
 constexpr int kSheetFont = 29;
 
@@ -100,9 +102,9 @@ class AnswerBox : public QLineEdit {
 };
 
 enum class Kind {
-    Paper,  // the white sheet
-    Rows,   // the twenty rows, placed by the tables above; kept by the window
-    Label,
+    Paper,   // the white sheet
+    Rows,    // the twenty rows, placed by the tables above; kept by the window
+    Label,   // controls::Label
     Line,    // a line of the double underline, hidden until scored
     Button,  // PanelButton
 };
@@ -183,7 +185,6 @@ TestSheetWindow::TestSheetWindow(Choices& choices, drill::RandomSource& random, 
 
 void TestSheetWindow::MakeControls() {
     using enum Kind;
-    const QColor& kRed = style::kRed;
     // clang-format off
     const Row rows[] = {
         // member        kind    place                 text        font colour
