@@ -12,11 +12,11 @@
 #include <QTextStream>
 #include <algorithm>
 
-#include "texts/awards.h"
 #include "levels.h"
-#include "texts/phrases.h"
 #include "ranks.h"
 #include "testsheet.h"
+#include "texts/awards.h"
+#include "texts/phrases.h"
 
 namespace {
 
