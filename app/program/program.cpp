@@ -27,21 +27,22 @@
 namespace program {
 namespace {
 
-// The program's windows, freed by DestroyWindows() only: a window left at exit is not freed after
-// the application.
-struct Windows {
+// What the program holds between CreateMainWindow() and DestroyWindows().
+struct State {
+    // Freed by DestroyWindows() only: a window left at exit must not be freed after the
+    // application.
     ::MainWindow* main = nullptr;
     ::PracticeWindow* practice = nullptr;
     ::TestSheetWindow* testSheet = nullptr;
+    // What the windows share, and the services the hidden windows are given. The choices are the
+    // program's own unless CreateMainWindow() was given others.
+    std::unique_ptr<Choices> ownChoices;
+    Choices* choices = nullptr;
+    std::unique_ptr<drill::RandomSource> random;
+    Services services;
 };
-Windows g_windows;
-// The choices and the random source the windows now created share, and the services the hidden
-// windows are given; made and freed with them. The choices are the program's own unless
-// CreateMainWindow() was given others.
-std::unique_ptr<Choices> g_ownChoices;
-Choices* g_choices = nullptr;
-std::unique_ptr<drill::RandomSource> g_random;
-Services g_services;
+State state;
+
 // Runs its work once, at the first idle moment after the watched window's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -91,17 +92,17 @@ void CreateUnannounced(Window*& window) {
     }
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    window = new Window(*g_choices, *g_random, g_services);
-    AddSpeakerSwitch(window, g_services.speech);
+    window = new Window(*state.choices, *state.random, state.services);
+    AddSpeakerSwitch(window, state.services.speech);
     QAccessible::installUpdateHandler(previous);
 }
 
 void CreatePracticeWindow() {
-    CreateUnannounced(g_windows.practice);
+    CreateUnannounced(state.practice);
 }
 
 void CreateTestSheetWindow() {
-    CreateUnannounced(g_windows.testSheet);
+    CreateUnannounced(state.testSheet);
 }
 
 // What the main window's start buttons open: the exercise window, created first where the idle
@@ -111,19 +112,19 @@ Openers ExerciseOpeners() {
         .repeatRound =
             [](int levelItemIndex) {
                 CreateHiddenWindows();
-                g_windows.practice->OpenRepeatRound(levelItemIndex);
-                modal::ShowModal(g_windows.practice);
+                state.practice->OpenRepeatRound(levelItemIndex);
+                modal::ShowModal(state.practice);
             },
         .combinationRound =
             [](int targetItemIndex) {
                 CreateHiddenWindows();
-                g_windows.practice->OpenCombinationRound(targetItemIndex);
-                modal::ShowModal(g_windows.practice);
+                state.practice->OpenCombinationRound(targetItemIndex);
+                modal::ShowModal(state.practice);
             },
         .testSheet =
             [] {
                 CreateHiddenWindows();
-                modal::ShowModal(g_windows.testSheet);
+                modal::ShowModal(state.testSheet);
             },
     };
 }
@@ -150,9 +151,9 @@ void RunWhenIdle(QObject* context, Steps steps) {
 // sheet's first correct mark (every row shares it). The windows exist by the time these run.
 void AddPictureSteps(Steps& steps) {
     for (int i = 0; i <= ::PracticeWindow::kAwards; ++i) {
-        steps.emplace_back([i] { g_windows.practice->PreparePicture(i); });
+        steps.emplace_back([i] { state.practice->PreparePicture(i); });
     }
-    steps.emplace_back([] { g_windows.testSheet->PrepareMark(); });
+    steps.emplace_back([] { state.testSheet->PrepareMark(); });
 }
 
 // The idle preparation after the main window's first paint: the program icon (where a window
@@ -167,33 +168,33 @@ void PrepareWindowsAndPictures() {
     }
     // The sound device opened before the first word is wanted.
     steps.emplace_back([] {
-        if (g_services.speech != nullptr) {
-            g_services.speech->Prepare();
+        if (state.services.speech != nullptr) {
+            state.services.speech->Prepare();
         }
     });
     steps.emplace_back(CreatePracticeWindow);
     steps.emplace_back(CreateTestSheetWindow);
-    steps.emplace_back([] { PrepareWindow(g_windows.practice); });
-    steps.emplace_back([] { PrepareWindow(g_windows.testSheet); });
+    steps.emplace_back([] { PrepareWindow(state.practice); });
+    steps.emplace_back([] { PrepareWindow(state.testSheet); });
     AddPictureSteps(steps);
-    RunWhenIdle(g_windows.main, std::move(steps));
+    RunWhenIdle(state.main, std::move(steps));
 }
 
 }  // namespace
 
 void CreateMainWindow(Services services, Choices* choices) {
-    if (g_windows.main != nullptr) {
+    if (state.main != nullptr) {
         return;
     }
-    g_services = std::move(services);
-    g_random = std::make_unique<drill::RandomSource>(g_services.randomClock);
+    state.services = std::move(services);
+    state.random = std::make_unique<drill::RandomSource>(state.services.randomClock);
     if (choices == nullptr) {
-        g_ownChoices = std::make_unique<Choices>();
-        choices = g_ownChoices.get();
+        state.ownChoices = std::make_unique<Choices>();
+        choices = state.ownChoices.get();
     }
-    g_choices = choices;
-    g_windows.main = new ::MainWindow(*g_choices, ExerciseOpeners());
-    AddSpeakerSwitch(g_windows.main, g_services.speech);
+    state.choices = choices;
+    state.main = new ::MainWindow(*state.choices, ExerciseOpeners());
+    AddSpeakerSwitch(state.main, state.services.speech);
 }
 
 void CreateHiddenWindows() {
@@ -202,29 +203,29 @@ void CreateHiddenWindows() {
 }
 
 void DestroyWindows() {
-    delete std::exchange(g_windows.testSheet, nullptr);
-    delete std::exchange(g_windows.practice, nullptr);
-    delete std::exchange(g_windows.main, nullptr);
-    g_choices = nullptr;
-    g_ownChoices.reset();
-    g_random.reset();
-    g_services = {};
+    delete std::exchange(state.testSheet, nullptr);
+    delete std::exchange(state.practice, nullptr);
+    delete std::exchange(state.main, nullptr);
+    state.choices = nullptr;
+    state.ownChoices.reset();
+    state.random.reset();
+    state.services = {};
 }
 
 void PrepareWhenIdleAfterFirstPaint() {
-    new AfterFirstPaint(g_windows.main, PrepareWindowsAndPictures);
+    new AfterFirstPaint(state.main, PrepareWindowsAndPictures);
 }
 
 ::MainWindow* MainWindow() {
-    return g_windows.main;
+    return state.main;
 }
 
 ::PracticeWindow* PracticeWindow() {
-    return g_windows.practice;
+    return state.practice;
 }
 
 ::TestSheetWindow* TestSheetWindow() {
-    return g_windows.testSheet;
+    return state.testSheet;
 }
 
 Services ServicesFromArguments(const QStringList& arguments) {
@@ -253,7 +254,7 @@ int Run(QApplication& app) {
     if (platform::CaptionsInOwnFrames()) {
         style::SetProgramIcon(app);
     }
-    platform::ShowWindow(g_windows.main);
+    platform::ShowWindow(state.main);
     app.exec();
     DestroyWindows();
     return 0;

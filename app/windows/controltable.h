@@ -14,9 +14,9 @@ class ControlSlot {
   public:
     ControlSlot() = default;
     template <typename Control>
-    ControlSlot(Control** member)  // NOLINT(google-explicit-constructor): rows name members bare
+    ControlSlot(Control** member)  // implicit, so that a row names its member bare: &title_
         : keep_([member](QWidget* made) {
-              Q_ASSERT(dynamic_cast<Control*>(made) != nullptr);
+              Q_ASSERT(qobject_cast<Control*>(made) != nullptr);
               *member = static_cast<Control*>(made);
           }) {}
 
