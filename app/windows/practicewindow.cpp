@@ -58,8 +58,8 @@ QString ProblemWords(const drill::PracticeRound& round) {
 enum class In { Window, Problem };
 
 enum class Kind {
-    Title,  // its text and size change with SetTitle()
-    Label,
+    Title,     // its text and size change with SetTitle()
+    Label,     // controls::Label
     Awards,    // the ten award pictures, placed by the awards table (awards.h); kept by the window
     Panel,     // accessibility::Pane, the problem panel
     Square,    // a white box with a black line
