@@ -130,22 +130,22 @@ T* Control(const QWidget* window, const char* name) {
 }
 
 QPushButton* MainButton(const char* name) {
-    return Control<QPushButton>(MainForm, name);
+    return Control<QPushButton>(program::MainWindow(), name);
 }
 
 QLineEdit* Ans1() {
-    return Control<QLineEdit>(RensyuForm, "ans1");
+    return Control<QLineEdit>(program::PracticeWindow(), "ans1");
 }
 
 // The right answers given in the open round, as its progress bar shows them.
 int Progress() {
-    return Control<QProgressBar>(RensyuForm, "pBsinkou")->value();
+    return Control<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value();
 }
 
 // The right answer of the repeat problem shown: the sum of its two numbers.
 int Expected() {
-    return Control<QLabel>(RensyuForm, "number1")->text().toInt() +
-           Control<QLabel>(RensyuForm, "number2")->text().toInt();
+    return Control<QLabel>(program::PracticeWindow(), "number1")->text().toInt() +
+           Control<QLabel>(program::PracticeWindow(), "number2")->text().toInt();
 }
 
 // What a click on a start button runs, without the button's pressed look that a click would add to
@@ -155,8 +155,8 @@ void Press(QPushButton* button) {
 }
 
 void OpenRepeatRound(int levelItem) {
-    RensyuForm->close();
-    Control<RadioGroup>(MainForm, "rgNani")->button(levelItem)->click();
+    program::PracticeWindow()->close();
+    Control<RadioGroup>(program::MainWindow(), "rgNani")->button(levelItem)->click();
     Press(MainButton("StartButton"));
     QApplication::processEvents();
 }
@@ -175,7 +175,7 @@ void BM_RightAnswerKeyRelease(benchmark::State& state) {
             TypeKey(ans1, last, true);
         },
         [&] { TypeKey(ans1, last, false); });
-    RensyuForm->close();
+    program::PracticeWindow()->close();
 }
 
 void BM_RoundCompletion(benchmark::State& state) {
@@ -194,7 +194,7 @@ void BM_RoundCompletion(benchmark::State& state) {
             TypeKey(ans1, last, true);
         },
         [&] { TypeKey(ans1, last, false); });
-    RensyuForm->close();
+    program::PracticeWindow()->close();
 }
 
 void BM_OpenRepeatPractice(benchmark::State& state) {
@@ -202,11 +202,11 @@ void BM_OpenRepeatPractice(benchmark::State& state) {
     Measure(
         state,
         [] {
-            RensyuForm->close();
+            program::PracticeWindow()->close();
             QApplication::processEvents();
         },
         [button] { Press(button); });
-    RensyuForm->close();
+    program::PracticeWindow()->close();
 }
 
 void BM_OpenCombinationPractice(benchmark::State& state) {
@@ -214,11 +214,11 @@ void BM_OpenCombinationPractice(benchmark::State& state) {
     Measure(
         state,
         [] {
-            RensyuForm->close();
+            program::PracticeWindow()->close();
             QApplication::processEvents();
         },
         [button] { Press(button); });
-    RensyuForm->close();
+    program::PracticeWindow()->close();
 }
 
 void BM_OpenTestSheet(benchmark::State& state) {
@@ -226,11 +226,11 @@ void BM_OpenTestSheet(benchmark::State& state) {
     Measure(
         state,
         [] {
-            Form3->close();
+            program::TestSheetWindow()->close();
             QApplication::processEvents();
         },
         [button] { Press(button); });
-    Form3->close();
+    program::TestSheetWindow()->close();
 }
 
 // The fill as every real showing runs it: a show event that is not the restoring of a minimised
@@ -241,31 +241,32 @@ void BM_TestSheetFill(benchmark::State& state) {
         state, [] {},
         [] {
             QShowEvent show;
-            QCoreApplication::sendEvent(Form3, &show);
+            QCoreApplication::sendEvent(program::TestSheetWindow(), &show);
         });
-    Form3->close();
+    program::TestSheetWindow()->close();
 }
 
 void BM_TestSheetScoring(benchmark::State& state) {
     Press(MainButton("BitBtn3"));
     std::vector<QLineEdit*> boxes;
-    for (int n = 1; n <= TForm3::kRows; ++n) {
-        boxes.push_back(Control<QLineEdit>(Form3, qPrintable(QStringLiteral("an%1").arg(n))));
+    for (int n = 1; n <= TestSheetWindow::kRows; ++n) {
+        boxes.push_back(Control<QLineEdit>(program::TestSheetWindow(),
+                                           qPrintable(QStringLiteral("an%1").arg(n))));
     }
-    PanelButton* score = Control<PanelButton>(Form3, "Panel3");
+    PanelButton* score = Control<PanelButton>(program::TestSheetWindow(), "Panel3");
     int round = 0;
     Measure(
         state,
         [&] {
             // A different answer in half the boxes each time, so the marks change.
-            for (int i = 0; i < TForm3::kRows; ++i) {
+            for (int i = 0; i < TestSheetWindow::kRows; ++i) {
                 boxes[static_cast<std::size_t>(i)]->setText((i + round) % 2 ? QStringLiteral("12")
                                                                             : QString());
             }
             ++round;
         },
         [score] { score->click(); });
-    Form3->close();
+    program::TestSheetWindow()->close();
 }
 
 // The error box dismissed by Enter: the box hidden, to be shown again for the next error, then the
@@ -283,7 +284,7 @@ void BM_ErrorBoxDismissal(benchmark::State& state) {
             TypeKey(ans1, Qt::Key_A, false);
             QApplication::processEvents();
             box = QApplication::activeModalWidget();
-            if (box == RensyuForm) {
+            if (box == program::PracticeWindow()) {
                 std::fprintf(stderr, "no error box opened\n");
                 std::exit(1);
             }
@@ -291,9 +292,9 @@ void BM_ErrorBoxDismissal(benchmark::State& state) {
         [&] {
             QTest::keyPress(box, Qt::Key_Return);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            RensyuForm->repaint();
+            program::PracticeWindow()->repaint();
         });
-    RensyuForm->close();
+    program::PracticeWindow()->close();
     g_realErrorBox = false;
 }
 
@@ -328,7 +329,7 @@ std::vector<FirstEvent> FirstEvents() {
     return {
         {"open_repeat_practice",
          [] {
-             Control<RadioGroup>(MainForm, "rgNani")->button(0)->click();
+             Control<RadioGroup>(program::MainWindow(), "rgNani")->button(0)->click();
              button = MainButton("StartButton");
          },
          [] { Press(button); }},
@@ -338,7 +339,7 @@ std::vector<FirstEvent> FirstEvents() {
         // A start pressed the moment the main window shows: the windows are made by the opening.
         {"open_repeat_practice_at_once",
          [] {
-             if (RensyuForm != nullptr) {
+             if (program::PracticeWindow() != nullptr) {
                  std::fprintf(stderr, "the practice window was made before the opening\n");
              }
              button = MainButton("StartButton");
@@ -362,11 +363,12 @@ std::vector<FirstEvent> FirstEvents() {
          [] {
              Press(MainButton("BitBtn3"));
              QApplication::processEvents();
-             for (int n = 1; n <= TForm3::kRows; n += 2) {
-                 Control<QLineEdit>(Form3, qPrintable(QStringLiteral("an%1").arg(n)))
+             for (int n = 1; n <= TestSheetWindow::kRows; n += 2) {
+                 Control<QLineEdit>(program::TestSheetWindow(),
+                                    qPrintable(QStringLiteral("an%1").arg(n)))
                      ->setText(QStringLiteral("12"));
              }
-             score = Control<PanelButton>(Form3, "Panel3");
+             score = Control<PanelButton>(program::TestSheetWindow(), "Panel3");
          },
          [] { score->click(); }},
     };
@@ -460,7 +462,7 @@ int main(int argc, char** argv) {
         program::CreateMainWindow(BenchServices());
         program::CreateHiddenWindows();
     }
-    MainForm->show();
+    program::MainWindow()->show();
     QApplication::processEvents();
     if (first) {
         const int status = RunFirstOccurrence(argv[2]);

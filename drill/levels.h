@@ -6,7 +6,7 @@
 // The level table below is the one place that says what a level is: the Level of each item of the
 // two level choices, the operand limit handed to DrawNumber, and whether a repeat round shows
 // counting pictures. Everything else reads it; the items' captions are the main window's, one for
-// each row (app/mainform.cpp).
+// each row (app/windows/mainwindow.cpp).
 #pragma once
 
 #include <array>

@@ -20,19 +20,29 @@
 #include "widgets/accessibility.h"
 #include "widgets/speakerswitch.h"
 #include "windows/mainwindow.h"
+#include "windows/modal.h"
 #include "windows/practicewindow.h"
 #include "windows/testsheetwindow.h"
 
 namespace program {
 namespace {
 
-// The choices and the random source the windows now created share, and the services the hidden
-// windows are given; made and freed with them. The choices are the program's own unless
-// CreateMainWindow() was given others.
-std::unique_ptr<Choices> g_ownChoices;
-Choices* g_choices = nullptr;
-std::unique_ptr<drill::RandomSource> g_random;
-Services g_services;
+// What the program holds between CreateMainWindow() and DestroyWindows().
+struct State {
+    // Freed by DestroyWindows() only: a window left at exit must not be freed after the
+    // application.
+    ::MainWindow* main = nullptr;
+    ::PracticeWindow* practice = nullptr;
+    ::TestSheetWindow* testSheet = nullptr;
+    // What the windows share, and the services the hidden windows are given. The choices are the
+    // program's own unless CreateMainWindow() was given others.
+    std::unique_ptr<Choices> ownChoices;
+    Choices* choices = nullptr;
+    std::unique_ptr<drill::RandomSource> random;
+    Services services;
+};
+State state;
+
 // Runs its work once, at the first idle moment after the watched window's first paint.
 class AfterFirstPaint : public QObject {
   public:
@@ -82,17 +92,41 @@ void CreateUnannounced(Window*& window) {
     }
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    window = new Window(*g_choices, *g_random, g_services);
-    AddSpeakerSwitch(window, g_services.speech);
+    window = new Window(*state.choices, *state.random, state.services);
+    AddSpeakerSwitch(window, state.services.speech);
     QAccessible::installUpdateHandler(previous);
 }
 
-void CreateRensyuForm() {
-    CreateUnannounced(RensyuForm);
+void CreatePracticeWindow() {
+    CreateUnannounced(state.practice);
 }
 
-void CreateForm3() {
-    CreateUnannounced(Form3);
+void CreateTestSheetWindow() {
+    CreateUnannounced(state.testSheet);
+}
+
+// What the main window's start buttons open: the exercise window, created first where the idle
+// preparation has not come to it yet, shown modally.
+Openers ExerciseOpeners() {
+    return {
+        .repeatRound =
+            [](int levelItemIndex) {
+                CreateHiddenWindows();
+                state.practice->OpenRepeatRound(levelItemIndex);
+                modal::ShowModal(state.practice);
+            },
+        .combinationRound =
+            [](int targetItemIndex) {
+                CreateHiddenWindows();
+                state.practice->OpenCombinationRound(targetItemIndex);
+                modal::ShowModal(state.practice);
+            },
+        .testSheet =
+            [] {
+                CreateHiddenWindows();
+                modal::ShowModal(state.testSheet);
+            },
+    };
 }
 
 using Steps = std::vector<std::function<void()>>;
@@ -116,16 +150,16 @@ void RunWhenIdle(QObject* context, Steps steps) {
 // award pictures, the first counting picture (every counting slot shares its scaling) and the
 // sheet's first correct mark (every row shares it). The windows exist by the time these run.
 void AddPictureSteps(Steps& steps) {
-    for (int i = 0; i <= TRensyuForm::kAwards; ++i) {
-        steps.emplace_back([i] { RensyuForm->PreparePicture(i); });
+    for (int i = 0; i <= ::PracticeWindow::kAwards; ++i) {
+        steps.emplace_back([i] { state.practice->PreparePicture(i); });
     }
-    steps.emplace_back([] { Form3->PrepareMark(); });
+    steps.emplace_back([] { state.testSheet->PrepareMark(); });
 }
 
 // The idle preparation after the main window's first paint: the program icon (where a window
 // manager draws the captions; Run() gives it before the show elsewhere), then each missing window
 // created, then each drawn once unseen, then the pictures one at a time. A start action that comes
-// in between creates what it needs itself (CreateHiddenWindows), and the steps then find the
+// in between creates what it needs itself (ExerciseOpeners), and the steps then find the
 // windows made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
@@ -134,55 +168,64 @@ void PrepareWindowsAndPictures() {
     }
     // The sound device opened before the first word is wanted.
     steps.emplace_back([] {
-        if (g_services.speech != nullptr) {
-            g_services.speech->Prepare();
+        if (state.services.speech != nullptr) {
+            state.services.speech->Prepare();
         }
     });
-    steps.emplace_back(CreateRensyuForm);
-    steps.emplace_back(CreateForm3);
-    steps.emplace_back([] { PrepareWindow(RensyuForm); });
-    steps.emplace_back([] { PrepareWindow(Form3); });
+    steps.emplace_back(CreatePracticeWindow);
+    steps.emplace_back(CreateTestSheetWindow);
+    steps.emplace_back([] { PrepareWindow(state.practice); });
+    steps.emplace_back([] { PrepareWindow(state.testSheet); });
     AddPictureSteps(steps);
-    RunWhenIdle(MainForm, std::move(steps));
+    RunWhenIdle(state.main, std::move(steps));
 }
 
 }  // namespace
 
 void CreateMainWindow(Services services, Choices* choices) {
-    if (MainForm != nullptr) {
+    if (state.main != nullptr) {
         return;
     }
-    g_services = std::move(services);
-    g_random = std::make_unique<drill::RandomSource>(g_services.randomClock);
+    state.services = std::move(services);
+    state.random = std::make_unique<drill::RandomSource>(state.services.randomClock);
     if (choices == nullptr) {
-        g_ownChoices = std::make_unique<Choices>();
-        choices = g_ownChoices.get();
+        state.ownChoices = std::make_unique<Choices>();
+        choices = state.ownChoices.get();
     }
-    g_choices = choices;
-    MainForm = new TMainForm(*g_choices);
-    AddSpeakerSwitch(MainForm, g_services.speech);
+    state.choices = choices;
+    state.main = new ::MainWindow(*state.choices, ExerciseOpeners());
+    AddSpeakerSwitch(state.main, state.services.speech);
 }
 
 void CreateHiddenWindows() {
-    CreateRensyuForm();
-    CreateForm3();
+    CreatePracticeWindow();
+    CreateTestSheetWindow();
 }
 
 void DestroyWindows() {
-    delete Form3;
-    Form3 = nullptr;
-    delete RensyuForm;
-    RensyuForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
-    g_choices = nullptr;
-    g_ownChoices.reset();
-    g_random.reset();
-    g_services = {};
+    delete std::exchange(state.testSheet, nullptr);
+    delete std::exchange(state.practice, nullptr);
+    delete std::exchange(state.main, nullptr);
+    state.choices = nullptr;
+    state.ownChoices.reset();
+    state.random.reset();
+    state.services = {};
 }
 
 void PrepareWhenIdleAfterFirstPaint() {
-    new AfterFirstPaint(MainForm, PrepareWindowsAndPictures);
+    new AfterFirstPaint(state.main, PrepareWindowsAndPictures);
+}
+
+::MainWindow* MainWindow() {
+    return state.main;
+}
+
+::PracticeWindow* PracticeWindow() {
+    return state.practice;
+}
+
+::TestSheetWindow* TestSheetWindow() {
+    return state.testSheet;
 }
 
 Services ServicesFromArguments(const QStringList& arguments) {
@@ -211,7 +254,7 @@ int Run(QApplication& app) {
     if (platform::CaptionsInOwnFrames()) {
         style::SetProgramIcon(app);
     }
-    platform::ShowWindow(MainForm);
+    platform::ShowWindow(state.main);
     app.exec();
     DestroyWindows();
     return 0;

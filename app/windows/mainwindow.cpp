@@ -3,36 +3,30 @@
 
 #include "windows/mainwindow.h"
 
-#include <QApplication>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <array>
 #include <utility>
 
 #include "levels.h"
 #include "look/fonts.h"
-#include "look/pictures.h"
 #include "look/style.h"
 #include "look/windowlook.h"
-#include "program/program.h"
 #include "texts/phrases.h"
 #include "widgets/controls.h"
 #include "widgets/radiogroup.h"
-#include "windows/modal.h"
-#include "windows/practicewindow.h"
-#include "windows/testsheetwindow.h"
-
-TMainForm* MainForm = nullptr;
+#include "windows/controltable.h"
 
 namespace {
 
-// The caption of all three start buttons.
-const QString kStartCaption = QStringLiteral("スタート(&S)");
+using style::kBlue;
+using style::kGreen;
+
+constexpr const char* kStartCaption = "スタート(&S)";
 
 // The two level choices' items, one for each row of the level table.
 const QStringList kLevelItems = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
@@ -43,137 +37,179 @@ const QStringList kTargetItems = {QStringLiteral("３の練習"), QStringLiteral
                                   QStringLiteral("７の練習"), QStringLiteral("８の練習"),
                                   QStringLiteral("９の練習"), QStringLiteral("１０の練習")};
 
-RadioGroup* MakeGroup(QWidget* parent, const QStringList& items, int columns, const QRect& r) {
-    auto* group = new RadioGroup(items, columns, parent);
-    style::SetFont(group, 19);
-    group->setGeometry(r);
-    return group;
+enum class Kind {
+    Label,
+    Frame,    // controls::Bevel
+    Targets,  // the combination totals, two columns
+    Levels,   // the four levels, one column
+    Start,    // controls::StartButton
+    Close,    // a push button with the standard close icon
+};
+
+struct Row {
+    ControlSlot member;
+    Kind kind;
+    QRect place;
+    const char* text = nullptr;  // UTF-8
+    int font = 0;                // pixels; none for the kinds that set their own
+    QColor colour = {};          // invalid: the palette's
+};
+
+QWidget* Make(QWidget* window, const Row& row) {
+    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    QWidget* made = nullptr;
+    switch (row.kind) {
+        case Kind::Label:
+            return controls::Label(window, text, row.place, row.font, row.colour);
+        case Kind::Frame:
+            return controls::Bevel(window, row.place);
+        case Kind::Start:
+            return controls::StartButton(window, text, row.place);
+        case Kind::Targets:
+            made = new RadioGroup(kTargetItems, 2, window);
+            break;
+        case Kind::Levels:
+            made = new RadioGroup(kLevelItems, 1, window);
+            break;
+        case Kind::Close:
+            made = new QPushButton(window->style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                   text, window);
+            break;
+    }
+    style::SetFont(made, row.font);
+    made->setGeometry(row.place);
+    return made;
 }
 
 }  // namespace
 
-TMainForm::TMainForm(Choices& choices, QWidget* parent) : QWidget(parent), choices_(choices) {
+MainWindow::MainWindow(Choices& choices, Openers openers, QWidget* parent)
+    : QWidget(parent), choices_(choices), openers_(std::move(openers)) {
     style::SetupFixedWindow(this, QStringLiteral("MainForm"), 742, 515);
-
-    Label1 = controls::Label(this, QStringLiteral("ふわりこ計算練習"), {159, 24, 375, 48}, 48,
-                             style::kBlue);
-
-    // Combination section.
-    Label4 = controls::Label(this, QStringLiteral("くみあわせ基本練習"), {114, 96, 162, 19}, 19,
-                             style::kGreen);
-    Bevel2 = controls::Bevel(this, {135, 104, 473, 153});
-    rgRensyu = MakeGroup(this, kTargetItems, 2, {167, 128, 281, 121});
-    BitBtn2 = controls::StartButton(this, kStartCaption, {477, 168, 113, 41});
-
-    // Repeat section.
-    Label3 = controls::Label(this, QStringLiteral("くりかえし練習"), {24, 272, 114, 19}, 19,
-                             style::kGreen);
-    Bevel1 = controls::Bevel(this, {32, 280, 329, 153});
-    rgNani = MakeGroup(this, kLevelItems, 1, {48, 296, 169, 121});
-    StartButton = controls::StartButton(this, kStartCaption, {232, 336, 113, 41});
-
-    // Test section.
-    Label2 = controls::Label(this, QStringLiteral("テスト"), {384, 272, 46, 19}, 19, style::kGreen);
-    Bevel3 = controls::Bevel(this, {392, 280, 329, 153});
-    rgsentaku = MakeGroup(this, kLevelItems, 1, {408, 296, 169, 121});
-    BitBtn3 = controls::StartButton(this, kStartCaption, {592, 336, 113, 41});
-
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("閉じる(&C)"), this);
-    BitBtn1->setGeometry(310, 448, 121, 41);
-    style::SetFont(BitBtn1, 16);
+    MakeControls();
 
     // The section titles sit on the frames' top edges and hide the line behind them; a wider
     // substitute font widens them rather than cutting their last character off. Measuring them
     // loads the fonts, which waits until the window is on the screen, just before its first paint.
-    controls::WhenFirstExposed(this, [this] {
-        for (QLabel* title : {Label4, Label3, Label2}) {
+    const std::array<QLabel*, 3> sectionTitles = {combinationTitle_, repeatTitle_, testTitle_};
+    controls::WhenFirstExposed(this, [sectionTitles] {
+        for (QLabel* title : sectionTitles) {
             controls::FitToText(title);
         }
     });
-    for (QLabel* title : {Label4, Label3, Label2}) {
+    for (QLabel* title : sectionTitles) {
         title->setAutoFillBackground(true);
         title->setBackgroundRole(QPalette::Button);
         title->raise();
     }
 
-    // All three start buttons show the S accelerator, but only the first carries it, so Alt+S
-    // presses the repeat practice's button instead of cycling the focus between the three.
-    BitBtn2->setShortcut(QKeySequence());
-    BitBtn3->setShortcut(QKeySequence());
+    // All three start buttons show the S accelerator, but only the repeat practice's carries it,
+    // so that Alt+S presses that one instead of cycling the focus between the three.
+    combinationStart_->setShortcut(QKeySequence());
+    testStart_->setShortcut(QKeySequence());
 
     // Screen readers: each choice is named after its section, each start button says what it
     // starts, since the three captions are alike.
-    setAccessibleName(Label1->text());
-    rgRensyu->setAccessibleName(Label4->text());
-    rgNani->setAccessibleName(Label3->text());
-    rgsentaku->setAccessibleName(Label2->text());
-    BitBtn2->setAccessibleDescription(phrases::StartCombination());
-    StartButton->setAccessibleDescription(phrases::StartRepeat());
-    BitBtn3->setAccessibleDescription(phrases::StartTest());
-    BitBtn1->setAccessibleDescription(QStringLiteral("おわります"));
+    setAccessibleName(title_->text());
+    targets_->setAccessibleName(combinationTitle_->text());
+    repeatLevels_->setAccessibleName(repeatTitle_->text());
+    testLevels_->setAccessibleName(testTitle_->text());
+    combinationStart_->setAccessibleDescription(phrases::StartCombination());
+    repeatStart_->setAccessibleDescription(phrases::StartRepeat());
+    testStart_->setAccessibleDescription(phrases::StartTest());
+    closeButton_->setAccessibleDescription(QStringLiteral("おわります"));
 
-    connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(repeatStart_, &QPushButton::clicked, this, &MainWindow::StartRepeat);
+    connect(combinationStart_, &QPushButton::clicked, this, &MainWindow::StartCombination);
+    connect(testStart_, &QPushButton::clicked, this, &MainWindow::StartTest);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    // Tab order: StartButton, rgNani, BitBtn1, rgRensyu, BitBtn2, BitBtn3, rgsentaku.
+    SetTabOrder();
+    NameControls();
+    repeatStart_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::MakeControls() {
+    using enum Kind;
+    // clang-format off
+    const Row rows[] = {
+        // member            kind     place                 text                 font colour
+        {&title_,            Label,   {159, 24, 375, 48},   "ふわりこ計算練習",   48, kBlue},
+        {&combinationTitle_, Label,   {114, 96, 162, 19},   "くみあわせ基本練習", 19, kGreen},
+        {&combinationFrame_, Frame,   {135, 104, 473, 153}},
+        {&targets_,          Targets, {167, 128, 281, 121}, nullptr,              19},
+        {&combinationStart_, Start,   {477, 168, 113, 41},  kStartCaption},
+        {&repeatTitle_,      Label,   {24, 272, 114, 19},   "くりかえし練習",     19, kGreen},
+        {&repeatFrame_,      Frame,   {32, 280, 329, 153}},
+        {&repeatLevels_,     Levels,  {48, 296, 169, 121},  nullptr,              19},
+        {&repeatStart_,      Start,   {232, 336, 113, 41},  kStartCaption},
+        {&testTitle_,        Label,   {384, 272, 46, 19},   "テスト",             19, kGreen},
+        {&testFrame_,        Frame,   {392, 280, 329, 153}},
+        {&testLevels_,       Levels,  {408, 296, 169, 121}, nullptr,              19},
+        {&testStart_,        Start,   {592, 336, 113, 41},  kStartCaption},
+        {&closeButton_,      Close,   {310, 448, 121, 41},  "閉じる(&C)",         16},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        row.member.Keep(Make(this, row));
+    }
+}
+
+void MainWindow::SetTabOrder() {
     QList<QWidget*> chain;
-    chain << StartButton;
-    for (QRadioButton* b : rgNani->buttons())
+    chain << repeatStart_;
+    for (QRadioButton* b : repeatLevels_->buttons())
         chain << b;
-    chain << BitBtn1;
-    for (QRadioButton* b : rgRensyu->buttons())
+    chain << closeButton_;
+    for (QRadioButton* b : targets_->buttons())
         chain << b;
-    chain << BitBtn2 << BitBtn3;
-    for (QRadioButton* b : rgsentaku->buttons())
+    chain << combinationStart_ << testStart_;
+    for (QRadioButton* b : testLevels_->buttons())
         chain << b;
     for (int i = 1; i < chain.size(); ++i) {
         setTabOrder(chain.at(i - 1), chain.at(i));
     }
-    NameControls();
-    StartButton->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::NameControls() {
+void MainWindow::NameControls() {
     controls::Name({
-        {Label1, "Label1"},
-        {Label4, "Label4"},
-        {Bevel2, "Bevel2"},
-        {rgRensyu, "rgRensyu"},
-        {BitBtn2, "BitBtn2"},
-        {Label3, "Label3"},
-        {Bevel1, "Bevel1"},
-        {rgNani, "rgNani"},
-        {StartButton, "StartButton"},
-        {Label2, "Label2"},
-        {Bevel3, "Bevel3"},
-        {rgsentaku, "rgsentaku"},
-        {BitBtn3, "BitBtn3"},
-        {BitBtn1, "BitBtn1"},
+        {title_, "Label1"},
+        {combinationTitle_, "Label4"},
+        {combinationFrame_, "Bevel2"},
+        {targets_, "rgRensyu"},
+        {combinationStart_, "BitBtn2"},
+        {repeatTitle_, "Label3"},
+        {repeatFrame_, "Bevel1"},
+        {repeatLevels_, "rgNani"},
+        {repeatStart_, "StartButton"},
+        {testTitle_, "Label2"},
+        {testFrame_, "Bevel3"},
+        {testLevels_, "rgsentaku"},
+        {testStart_, "BitBtn3"},
+        {closeButton_, "BitBtn1"},
     });
 }
 
-void TMainForm::StartButtonClick() {
-    program::CreateHiddenWindows();
-    RensyuForm->OpenRepeatRound(rgNani->itemIndex());
-    modal::ShowModal(RensyuForm);
+void MainWindow::StartRepeat() {
+    if (openers_.repeatRound) {
+        openers_.repeatRound(repeatLevels_->itemIndex());
+    }
 }
 
-void TMainForm::BitBtn2Click() {
-    program::CreateHiddenWindows();
-    RensyuForm->OpenCombinationRound(rgRensyu->itemIndex());
-    modal::ShowModal(RensyuForm);
+void MainWindow::StartCombination() {
+    if (openers_.combinationRound) {
+        openers_.combinationRound(targets_->itemIndex());
+    }
 }
 
-void TMainForm::BitBtn3Click() {
-    program::CreateHiddenWindows();
-    choices_.Level = drill::LevelFromItemIndex(rgsentaku->itemIndex());
-    modal::ShowModal(Form3);
+void MainWindow::StartTest() {
+    choices_.level = drill::LevelFromItemIndex(testLevels_->itemIndex());
+    if (openers_.testSheet) {
+        openers_.testSheet();
+    }
 }
 
-void TMainForm::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;
@@ -183,6 +219,6 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {
-        StartButton->click();
+        repeatStart_->click();
     }
 }

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The main window: three exercises side by side, each with its choice and its start button, and a
-// close button that ends the program. Its start actions write the program-wide choices (Level,
-// RensyuIndex) it is given and show the practice or the test window modally, returning at once;
-// the main window stays disabled while that window is open. A start action that comes before the
-// practice and test windows exist creates them first (program::CreateHiddenWindows).
+// close button that ends the program. A start button calls its opener with the choice's item
+// index; the opener shows the exercise modally and returns at once. Enter presses the focused
+// button, or else the repeat practice's.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "windows/choices.h"
 
@@ -17,38 +17,47 @@ class QLabel;
 class QPushButton;
 class RadioGroup;
 
-class TMainForm : public QWidget {
+// What the start buttons open; given by the program, which owns the exercise windows. An empty
+// opener leaves its button doing nothing.
+struct Openers {
+    std::function<void(int levelItemIndex)> repeatRound;
+    std::function<void(int targetItemIndex)> combinationRound;
+    // The test sheet, at the level the main window has just written into the choices.
+    std::function<void()> testSheet;
+};
+
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    // Every control carries its name from the design as its object name.
-    explicit TMainForm(Choices& choices, QWidget* parent = nullptr);
+    MainWindow(Choices& choices, Openers openers = {}, QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QLabel* Label1;
-    QLabel* Label4;
-    QFrame* Bevel2;
-    RadioGroup* rgRensyu;
-    QPushButton* BitBtn2;
-    QLabel* Label3;
-    QFrame* Bevel1;
-    RadioGroup* rgNani;
-    QPushButton* StartButton;
-    QLabel* Label2;
-    QFrame* Bevel3;
-    RadioGroup* rgsentaku;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn1;
+    QLabel* title_;
+    QLabel* combinationTitle_;
+    QFrame* combinationFrame_;
+    RadioGroup* targets_;
+    QPushButton* combinationStart_;
+    QLabel* repeatTitle_;
+    QFrame* repeatFrame_;
+    RadioGroup* repeatLevels_;
+    QPushButton* repeatStart_;
+    QLabel* testTitle_;
+    QFrame* testFrame_;
+    RadioGroup* testLevels_;
+    QPushButton* testStart_;
+    QPushButton* closeButton_;
 
-    void StartButtonClick();  // the repeat practice
-    void BitBtn2Click();      // the combination practice
-    void BitBtn3Click();      // the test
-
+    void MakeControls();
+    void SetTabOrder();
     void NameControls();
 
-    Choices& choices_;
-};
+    void StartRepeat();
+    void StartCombination();
+    void StartTest();
 
-extern TMainForm* MainForm;
+    Choices& choices_;
+    const Openers openers_;
+};

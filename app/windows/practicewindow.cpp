@@ -29,33 +29,24 @@
 #include "widgets/numberpad.h"
 #include "widgets/panelbutton.h"
 #include "widgets/picturecontrol.h"
-
-TRensyuForm* RensyuForm = nullptr;
+#include "windows/controltable.h"
 
 namespace {
+
+using style::kBlue;
 
 constexpr int kClientWidth = 781;
 constexpr int kClientHeight = 561;
 constexpr int kTitleFont = 64;
-constexpr int kNumberFont = 35;
-constexpr QRect kTitleGeometry{84, 56, 471, 64};
+constexpr QRect kTitlePlace{84, 56, 471, 64};
 
-const QString kNoNumber = QStringLiteral("　　");
-
-constexpr int kCountingLefts[TRensyuForm::kPictures - TRensyuForm::kAwards] = {
-    32, 80, 128, 176, 224, 304, 352, 400, 448, 496};
+constexpr const char* kNoNumber = "　　";
+constexpr const char* kInstruction = "に、すうじをいれてね。";
 
 // Filling order of the counting slots, as control numbers: middle, left of it, right of it, far
 // left, far right.
 constexpr int kFirstSlots[5] = {13, 12, 14, 11, 15};
 constexpr int kSecondSlots[5] = {18, 17, 19, 16, 20};
-
-QLabel* NumberLabel(QWidget* parent, const QRect& geometry) {
-    QLabel* label = controls::Label(parent, kNoNumber, geometry, kNumberFont);
-    // The label sits in the middle of its frame; so does the number in it.
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
 
 // The words of the problem the round now asks, as its answer box is named and the voice says it.
 QString ProblemWords(const drill::PracticeRound& round) {
@@ -64,25 +55,184 @@ QString ProblemWords(const drill::PracticeRound& round) {
                : phrases::Combination(round.first(), round.target());
 }
 
-QLineEdit* AnswerBox(QWidget* parent, const QRect& geometry) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(geometry);
-    box->setMaxLength(2);
-    box->setAlignment(Qt::AlignCenter);
-    style::SetFont(box, kNumberFont);
-    controls::TypeOnlyPlainKeys(box);
-    return box;
+enum class In { Window, Problem };
+
+enum class Kind {
+    Title,     // its text and size change with SetTitle()
+    Label,     // controls::Label
+    Awards,    // the ten award pictures, placed by the awards table (awards.h); kept by the window
+    Panel,     // accessibility::Pane, the problem panel
+    Square,    // a white box with a black line
+    Counting,  // a counting picture
+    Frame,     // controls::Bevel
+    Number,    // a label centred in its frame
+    Answer,    // an answer box of two digits
+    Progress,  // the round's right answers
+    Close,     // PanelButton
+};
+
+struct Row {
+    ControlSlot member;
+    In in;
+    Kind kind;
+    QRect place;
+    const char* text = nullptr;  // UTF-8
+    int font = 0;                // pixels
+    QColor colour = {};          // invalid: the palette's
+};
+
+QWidget* Make(QWidget* parent, const Row& row) {
+    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    QWidget* made = nullptr;
+    switch (row.kind) {
+        case Kind::Title:
+            return controls::Label(parent, QString(), row.place, kTitleFont, kBlue);
+        case Kind::Label:
+            return controls::Label(parent, text, row.place, row.font, row.colour);
+        case Kind::Number: {
+            QLabel* label = controls::Label(parent, text, row.place, row.font);
+            // The label sits in the middle of its frame; so does the number in it.
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            return label;
+        }
+        case Kind::Frame:
+            return controls::Bevel(parent, row.place);
+        case Kind::Awards:
+            return nullptr;
+        case Kind::Panel:
+            made = new accessibility::Pane(parent);
+            break;
+        case Kind::Square: {
+            auto* square = new QFrame(parent);
+            square->setGeometry(row.place);
+            square->setFrameStyle(QFrame::Box | QFrame::Plain);
+            square->setLineWidth(1);
+            QPalette palette = square->palette();
+            palette.setColor(QPalette::Window, style::kWhite);
+            palette.setColor(QPalette::WindowText, Qt::black);
+            square->setPalette(palette);
+            square->setAutoFillBackground(true);
+            return square;
+        }
+        case Kind::Counting: {
+            auto* picture = new PictureControl(parent);
+            picture->setGeometry(row.place);
+            picture->setPicture(&pictures::Counting);
+            picture->setAccessibleName(QStringLiteral("みかん"));
+            picture->hide();
+            return picture;
+        }
+        case Kind::Answer: {
+            auto* box = new QLineEdit(parent);
+            box->setGeometry(row.place);
+            box->setMaxLength(2);
+            box->setAlignment(Qt::AlignCenter);
+            style::SetFont(box, row.font);
+            controls::TypeOnlyPlainKeys(box);
+            return box;
+        }
+        case Kind::Progress: {
+            auto* bar = new QProgressBar(parent);
+            bar->setGeometry(row.place);
+            bar->setRange(0, drill::PracticeRound::kLength);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            bar->setFocusPolicy(Qt::NoFocus);
+            bar->setAccessibleName(QStringLiteral("すすみぐあい"));
+            return bar;
+        }
+        case Kind::Close:
+            made = new PanelButton(text, parent);
+            break;
+    }
+    made->setGeometry(row.place);
+    return made;
 }
 
 }  // namespace
 
-TRensyuForm::TRensyuForm(Choices& choices, drill::RandomSource& random, Services services,
-                         QWidget* parent)
+PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Services services,
+                               QWidget* parent)
     : QWidget(parent), choices_(choices), services_(std::move(services)), round_(random) {
     style::SetupFixedWindow(this, QStringLiteral("RensyuForm"), kClientWidth, kClientHeight);
+    MakeControls();
+    // These places are narrower than the Gothics draw their texts: they widen rather than lose
+    // their right ends.
+    for (QLabel* label : {instruction_, plus_, equals_}) {
+        controls::FitToText(label);
+    }
+    // Inside the panel: the repeat answer, the progress bar, the combination answer.
+    setTabOrder(repeatAnswer_, progress_);
+    setTabOrder(progress_, combinationAnswer_);
 
-    lbComplate = controls::Label(this, QString(), kTitleGeometry, kTitleFont, style::kBlue);
+    clock_ = new QTimer(this);
+    clock_->setInterval(services_.second);
 
+    RepeatArrangement();
+    NameControls();
+    setAccessibleName(QStringLiteral("れんしゅう"));
+    problem_->setAccessibleName(QStringLiteral("もんだい"));
+    square_->setAccessibleName(QStringLiteral("しかく"));
+
+    for (QLineEdit* box : {repeatAnswer_, combinationAnswer_}) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &PracticeWindow::AnswerChanged);
+    }
+    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad);
+    pad_->OfferIn(repeatAnswer_);
+    pad_->OfferIn(combinationAnswer_);
+    connect(clock_, &QTimer::timeout, this, &PracticeWindow::ClockTicked);
+    connect(closeButton_, &PanelButton::clicked, this, &PracticeWindow::CloseClicked);
+}
+
+void PracticeWindow::MakeControls() {
+    using enum In;
+    using enum Kind;
+    // In the order of creation, which is the stacking order (the award pictures lie beneath the
+    // problem panel) and the tab order but for the constructor's changes.
+    // clang-format off
+    const Row rows[] = {
+        // member             in       kind      place                text          font colour
+        {&title_,             Window,  Title,    kTitlePlace},
+        {{},                  Window,  Awards,   {}},
+        {&problem_,           Window,  Panel,    {24, 144, 729, 289}},
+        {&square_,            Problem, Square,   {200, 24, 57, 33}},
+        {&instruction_,       Problem, Label,    {284, 24, 301, 33},  kInstruction, 32, kBlue},
+        {&pictures_[10],      Problem, Counting, {32, 72, 50, 50}},
+        {&pictures_[11],      Problem, Counting, {80, 72, 50, 50}},
+        {&pictures_[12],      Problem, Counting, {128, 72, 50, 50}},
+        {&pictures_[13],      Problem, Counting, {176, 72, 50, 50}},
+        {&pictures_[14],      Problem, Counting, {224, 72, 50, 50}},
+        {&pictures_[15],      Problem, Counting, {304, 72, 50, 50}},
+        {&pictures_[16],      Problem, Counting, {352, 72, 50, 50}},
+        {&pictures_[17],      Problem, Counting, {400, 72, 50, 50}},
+        {&pictures_[18],      Problem, Counting, {448, 72, 50, 50}},
+        {&pictures_[19],      Problem, Counting, {496, 72, 50, 50}},
+        {&firstFrame_,        Problem, Frame,    {112, 136, 65, 65}},
+        {&first_,             Problem, Number,   {123, 150, 46, 35},  kNoNumber,    35},
+        {&plus_,              Problem, Label,    {263, 150, 18, 35},  "+",          35},
+        {&secondFrame_,       Problem, Frame,    {392, 136, 65, 65}},
+        {&second_,            Problem, Number,   {403, 150, 46, 35},  kNoNumber,    35},
+        {&combinationAnswer_, Problem, Answer,   {376, 142, 89, 43},  nullptr,      35},
+        {&equals_,            Problem, Label,    {527, 150, 18, 35},  "=",          35},
+        {&targetFrame_,       Problem, Frame,    {616, 136, 65, 65}},
+        {&target_,            Problem, Number,   {627, 150, 46, 35},  kNoNumber,    35},
+        {&repeatAnswer_,      Problem, Answer,   {608, 142, 89, 43},  nullptr,      35},
+        {&progress_,          Problem, Progress, {96, 232, 521, 25}},
+        {&closeButton_,       Window,  Close,    {318, 464, 129, 41}, "閉じる"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        if (row.kind == Awards) {
+            MakeAwardPictures();
+        } else {
+            QWidget* parent = row.in == Window ? static_cast<QWidget*>(this) : problem_;
+            row.member.Keep(Make(parent, row));
+        }
+    }
+}
+
+void PracticeWindow::MakeAwardPictures() {
     for (const drill::RankRow& rank : drill::kRanks) {
         const int award = rank.award;
         const awards::AwardRow& row = awards::OfAward(award);
@@ -93,125 +243,49 @@ TRensyuForm::TRensyuForm(Choices& choices, drill::RandomSource& random, Services
         picture->setAccessibleName(QString::fromUtf8(row.animal));
         picture->setAccessibleDescription(QStringLiteral("ごほうび %1").arg(award));
         picture->hide();
-        Image[static_cast<std::size_t>(award - 1)] = picture;
+        pictures_[static_cast<std::size_t>(award - 1)] = picture;
     }
-
-    Panel1 = new accessibility::Pane(this);
-    Panel1->setGeometry(24, 144, 729, 289);
-
-    Shape1 = new QFrame(Panel1);
-    Shape1->setGeometry(200, 24, 57, 33);
-    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Shape1->setLineWidth(1);
-    {
-        QPalette palette = Shape1->palette();
-        palette.setColor(QPalette::Window, style::kWhite);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        Shape1->setPalette(palette);
-    }
-    Shape1->setAutoFillBackground(true);
-
-    Label1 = controls::Label(Panel1, QStringLiteral("に、すうじをいれてね。"), {284, 24, 301, 33},
-                             32, style::kBlue);
-    controls::FitToText(Label1);
-
-    for (int i = kAwards; i < kPictures; ++i) {
-        auto* picture = new PictureControl(Panel1);
-        picture->setGeometry(kCountingLefts[i - kAwards], 72, 50, 50);
-        picture->setPicture(&pictures::Counting);
-        picture->setAccessibleName(QStringLiteral("みかん"));
-        picture->hide();
-        Image[static_cast<std::size_t>(i)] = picture;
-    }
-
-    Bevel2 = controls::Bevel(Panel1, {112, 136, 65, 65});
-    number1 = NumberLabel(Panel1, {123, 150, 46, 35});
-    Label4 = controls::Label(Panel1, QStringLiteral("+"), {263, 150, 18, 35}, kNumberFont);
-    Bevel1 = controls::Bevel(Panel1, {392, 136, 65, 65});
-    number2 = NumberLabel(Panel1, {403, 150, 46, 35});
-    Edit1 = AnswerBox(Panel1, {376, 142, 89, 43});
-    Label5 = controls::Label(Panel1, QStringLiteral("="), {527, 150, 18, 35}, kNumberFont);
-    // The signs' design boxes are narrower than the Gothics draw them at this size: they widen
-    // rather than lose their right ends.
-    controls::FitToText(Label4);
-    controls::FitToText(Label5);
-    Bevel3 = controls::Bevel(Panel1, {616, 136, 65, 65});
-    lbkekka = NumberLabel(Panel1, {627, 150, 46, 35});
-    ans1 = AnswerBox(Panel1, {608, 142, 89, 43});
-
-    pBsinkou = new QProgressBar(Panel1);
-    pBsinkou->setGeometry(96, 232, 521, 25);
-    pBsinkou->setRange(0, drill::PracticeRound::kLength);
-    pBsinkou->setValue(0);
-    pBsinkou->setTextVisible(false);
-    pBsinkou->setFocusPolicy(Qt::NoFocus);
-    pBsinkou->setAccessibleName(QStringLiteral("すすみぐあい"));
-
-    // Tab order inside the panel: ans1, pBsinkou, Edit1; the panel comes first in the window.
-    setTabOrder(ans1, pBsinkou);
-    setTabOrder(pBsinkou, Edit1);
-
-    Panel2 = new PanelButton(QStringLiteral("閉じる"), this);
-    Panel2->setGeometry(318, 464, 129, 41);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(services_.second);
-
-    RepeatArrangement();
-    NameControls();
-    // Screen readers: the window by what it is for, the empty box that the instruction speaks of.
-    setAccessibleName(QStringLiteral("れんしゅう"));
-    Panel1->setAccessibleName(QStringLiteral("もんだい"));
-    Shape1->setAccessibleName(QStringLiteral("しかく"));
-
-    for (QLineEdit* box : {ans1, Edit1}) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, &TRensyuForm::ans1Change);
-    }
-    pad_ = new numberpad::NumberPad(this, choices_.NumberPad, services_.numberPad);
-    pad_->OfferIn(ans1);
-    pad_->OfferIn(Edit1);
-    connect(Timer1, &QTimer::timeout, this, &TRensyuForm::Timer1Timer);
-    connect(Panel2, &PanelButton::clicked, this, &TRensyuForm::Panel2Click);
 }
 
-void TRensyuForm::OpenRepeatRound(int levelItemIndex) {
+void PracticeWindow::OpenRepeatRound(int levelItemIndex) {
     SetTitle(QStringLiteral("　　くりかえし練習"));
     RepeatArrangement();
-    choices_.Level = drill::LevelFromItemIndex(levelItemIndex);
-    round_.StartRepeat(choices_.Level);
+    choices_.level = drill::LevelFromItemIndex(levelItemIndex);
+    round_.StartRepeat(choices_.level);
     ShowProblem();
 }
 
-void TRensyuForm::OpenCombinationRound(int targetItemIndex) {
+void PracticeWindow::OpenCombinationRound(int targetItemIndex) {
     SetTitle(QStringLiteral("くみあわせ基本練習"));
     CombinationArrangement();
-    choices_.RensyuIndex = targetItemIndex;
-    round_.StartCombination(choices_.RensyuIndex);
-    lbkekka->setText(QString::number(round_.target()));
+    choices_.combinationIndex = targetItemIndex;
+    round_.StartCombination(choices_.combinationIndex);
+    target_->setText(QString::number(round_.target()));
     ShowProblem();
 }
 
-void TRensyuForm::PreparePicture(int index) {
-    Image[static_cast<std::size_t>(index)]->prepare();
+void PracticeWindow::PreparePicture(int index) {
+    pictures_[static_cast<std::size_t>(index)]->prepare();
 }
 
-void TRensyuForm::showEvent(QShowEvent* event) {
+void PracticeWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Restoring a minimised window sends a spontaneous show: the same round goes on.
     if (event->spontaneous()) {
         return;
     }
-    FormShow();
+    ShowRound();
 }
 
-void TRensyuForm::closeEvent(QCloseEvent* event) {
-    FormClose();
+void PracticeWindow::closeEvent(QCloseEvent* event) {
+    ClearRound();
     QWidget::closeEvent(event);
 }
 
-bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
-    HeldKeys* keys = watched == ans1 ? &keysInAns1_ : watched == Edit1 ? &keysInEdit1_ : nullptr;
+bool PracticeWindow::eventFilter(QObject* watched, QEvent* event) {
+    HeldKeys* keys = watched == repeatAnswer_        ? &repeatKeys_
+                     : watched == combinationAnswer_ ? &combinationKeys_
+                                                     : nullptr;
     if (keys == nullptr) {
         return QWidget::eventFilter(watched, event);
     }
@@ -225,7 +299,7 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (keys->Release(key->key(), key->isAutoRepeat(), key->timestamp())) {
-                ans1KeyUp(box);
+                AnswerKeyReleased(box);
             }
             break;
         }
@@ -247,15 +321,15 @@ bool TRensyuForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TRensyuForm::FormShow() {
-    Panel1->show();
-    QLineEdit* box = ans1->isHidden() ? Edit1 : ans1;
+void PracticeWindow::ShowRound() {
+    problem_->show();
+    QLineEdit* box = repeatAnswer_->isHidden() ? combinationAnswer_ : repeatAnswer_;
     box->setFocus(Qt::OtherFocusReason);
-    keysInAns1_.Clear();
-    keysInEdit1_.Clear();
-    ElapsedSeconds = 0;
+    repeatKeys_.Clear();
+    combinationKeys_.Clear();
+    elapsedSeconds_ = 0;
     for (int i = 0; i < kAwards; ++i) {
-        Image[static_cast<std::size_t>(i)]->hide();
+        pictures_[static_cast<std::size_t>(i)]->hide();
     }
     const QString start = round_.kind() == drill::PracticeKind::Repeat
                               ? phrases::StartRepeat()
@@ -263,34 +337,34 @@ void TRensyuForm::FormShow() {
     Say(services_.speech, this, {start, ProblemWords(round_)});
 }
 
-void TRensyuForm::FormClose() {
+void PracticeWindow::ClearRound() {
     round_.Reset();
-    number1->clear();
-    number2->clear();
+    first_->clear();
+    second_->clear();
     // A half-typed answer does not wait for the next round.
-    controls::EmptyBox(ans1);
-    controls::EmptyBox(Edit1);
-    pBsinkou->setValue(0);
+    controls::EmptyBox(repeatAnswer_);
+    controls::EmptyBox(combinationAnswer_);
+    progress_->setValue(0);
     ShowCountingPictures(0, 0);
 }
 
-void TRensyuForm::ans1Change() {
+void PracticeWindow::AnswerChanged() {
     StartClock();
 }
 
-void TRensyuForm::ans1KeyUp(QLineEdit* box) {
+void PracticeWindow::AnswerKeyReleased(QLineEdit* box) {
     CheckAnswer(box);
 }
 
-void TRensyuForm::Timer1Timer() {
-    ++ElapsedSeconds;
+void PracticeWindow::ClockTicked() {
+    ++elapsedSeconds_;
 }
 
-void TRensyuForm::Panel2Click() {
+void PracticeWindow::CloseClicked() {
     close();
 }
 
-void TRensyuForm::CheckAnswer(QLineEdit* box) {
+void PracticeWindow::CheckAnswer(QLineEdit* box) {
     if (round_.complete()) {
         return;
     }
@@ -307,15 +381,15 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     }
     ShowProblem();
     controls::EmptyBox(box);
-    pBsinkou->setValue(round_.progress());
+    progress_->setValue(round_.progress());
     if (outcome == drill::CheckOutcome::Complete) {
         ShowRank();
-        lbComplate->show();
+        title_->show();
         // The rank is read out. Where that moves the focus to it, the focus leaves the box before
         // the panel hides it.
-        accessibility::ReadOut(lbComplate, services_.listening());
-        Panel1->hide();
-        if (const QString rank = awards::PlaceText(drill::RankFor(ElapsedSeconds).place);
+        accessibility::ReadOut(title_, services_.listening());
+        problem_->hide();
+        if (const QString rank = awards::PlaceText(drill::RankFor(elapsedSeconds_).place);
             !rank.isEmpty()) {
             Say(services_.speech, this, {rank});
         }
@@ -326,99 +400,99 @@ void TRensyuForm::CheckAnswer(QLineEdit* box) {
     }
 }
 
-void TRensyuForm::NameControls() {
+void PracticeWindow::NameControls() {
     controls::Name({
-        {lbComplate, "lbComplate"},
-        {Panel1, "Panel1"},
-        {Shape1, "Shape1"},
-        {Label1, "Label1"},
-        {Bevel2, "Bevel2"},
-        {number1, "number1"},
-        {Label4, "Label4"},
-        {Bevel1, "Bevel1"},
-        {number2, "number2"},
-        {Edit1, "Edit1"},
-        {Label5, "Label5"},
-        {Bevel3, "Bevel3"},
-        {lbkekka, "lbkekka"},
-        {ans1, "ans1"},
-        {pBsinkou, "pBsinkou"},
-        {Panel2, "Panel2"},
-        {Timer1, "Timer1"},
+        {title_, "lbComplate"},
+        {problem_, "Panel1"},
+        {square_, "Shape1"},
+        {instruction_, "Label1"},
+        {firstFrame_, "Bevel2"},
+        {first_, "number1"},
+        {plus_, "Label4"},
+        {secondFrame_, "Bevel1"},
+        {second_, "number2"},
+        {combinationAnswer_, "Edit1"},
+        {equals_, "Label5"},
+        {targetFrame_, "Bevel3"},
+        {target_, "lbkekka"},
+        {repeatAnswer_, "ans1"},
+        {progress_, "pBsinkou"},
+        {closeButton_, "Panel2"},
+        {clock_, "Timer1"},
     });
     for (int n = 1; n <= kPictures; ++n) {
-        Image[static_cast<std::size_t>(n - 1)]->setObjectName(QStringLiteral("Image%1").arg(n));
+        pictures_[static_cast<std::size_t>(n - 1)]->setObjectName(QStringLiteral("Image%1").arg(n));
     }
 }
 
-void TRensyuForm::ShowProblem() {
+void PracticeWindow::ShowProblem() {
     if (round_.countingPictures()) {
         ShowCountingPictures(round_.first(), round_.second());
     } else {
         ShowCountingPictures(0, 0);
     }
-    number1->setText(QString::number(round_.first()));
+    first_->setText(QString::number(round_.first()));
     // A screen reader names the answer box by the problem it answers.
     if (round_.kind() == drill::PracticeKind::Repeat) {
-        number2->setText(QString::number(round_.second()));
-        ans1->setAccessibleName(ProblemWords(round_));
+        second_->setText(QString::number(round_.second()));
+        repeatAnswer_->setAccessibleName(ProblemWords(round_));
     } else {
-        Edit1->setAccessibleName(ProblemWords(round_));
+        combinationAnswer_->setAccessibleName(ProblemWords(round_));
     }
 }
 
-void TRensyuForm::ShowCountingPictures(int firstCount, int secondCount) {
+void PracticeWindow::ShowCountingPictures(int firstCount, int secondCount) {
     for (int slot = 0; slot < 5; ++slot) {
-        Image[static_cast<std::size_t>(kFirstSlots[slot] - 1)]->setVisible(slot < firstCount);
-        Image[static_cast<std::size_t>(kSecondSlots[slot] - 1)]->setVisible(slot < secondCount);
+        pictures_[static_cast<std::size_t>(kFirstSlots[slot] - 1)]->setVisible(slot < firstCount);
+        pictures_[static_cast<std::size_t>(kSecondSlots[slot] - 1)]->setVisible(slot < secondCount);
     }
 }
 
-void TRensyuForm::ShowRank() {
-    const drill::Rank rank = drill::RankFor(ElapsedSeconds);
+void PracticeWindow::ShowRank() {
+    const drill::Rank rank = drill::RankFor(elapsedSeconds_);
     for (int i = 0; i < kAwards; ++i) {
-        Image[static_cast<std::size_t>(i)]->setVisible(i < rank.awards);
+        pictures_[static_cast<std::size_t>(i)]->setVisible(i < rank.awards);
     }
     if (const QString text = awards::PlaceText(rank.place); !text.isEmpty()) {
         SetTitle(text);
     }
 }
 
-void TRensyuForm::SetTitle(const QString& text) {
-    lbComplate->setText(text);
+void PracticeWindow::SetTitle(const QString& text) {
+    title_->setText(text);
     // The title runs from its left edge towards the window's right edge; a text wider than that
     // is set smaller rather than cut off.
-    const int room = kClientWidth - kTitleGeometry.left() - 8;
+    const int room = kClientWidth - kTitlePlace.left() - 8;
     int pixels = kTitleFont;
     QFont font = style::Font(pixels);
     while (pixels > 24 && QFontMetrics(font).horizontalAdvance(text) > room) {
         font.setPixelSize(--pixels);
     }
-    lbComplate->setFont(font);
-    lbComplate->setGeometry(kTitleGeometry);
-    controls::FitToText(lbComplate);
+    title_->setFont(font);
+    title_->setGeometry(kTitlePlace);
+    controls::FitToText(title_);
 }
 
-void TRensyuForm::RepeatArrangement() {
-    ans1->show();
-    Bevel1->show();
-    number2->show();
-    Edit1->hide();
-    lbkekka->hide();
-    Bevel3->hide();
+void PracticeWindow::RepeatArrangement() {
+    repeatAnswer_->show();
+    secondFrame_->show();
+    second_->show();
+    combinationAnswer_->hide();
+    target_->hide();
+    targetFrame_->hide();
 }
 
-void TRensyuForm::CombinationArrangement() {
-    Edit1->show();
-    lbkekka->show();
-    Bevel3->show();
-    ans1->hide();
-    Bevel1->hide();
-    number2->hide();
+void PracticeWindow::CombinationArrangement() {
+    combinationAnswer_->show();
+    target_->show();
+    targetFrame_->show();
+    repeatAnswer_->hide();
+    secondFrame_->hide();
+    second_->hide();
 }
 
-void TRensyuForm::StartClock() {
-    if (!Timer1->isActive()) {
-        Timer1->start();
+void PracticeWindow::StartClock() {
+    if (!clock_->isActive()) {
+        clock_->start();
     }
 }

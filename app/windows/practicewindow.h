@@ -1,31 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Fuwariko developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The practice window, in which both practices run: one problem at a time in the problem panel,
-// each answer taken at the key release that completes it, ten right answers to a round, then the
-// rank text and its award pictures.
-//
-// Contract:
-//   - OpenRepeatRound / OpenCombinationRound arrange the window, set Level / RensyuIndex in the
-//     program-wide choices it was given and start a round, which reseeds and draws the first
-//     problem; the caller then shows the window modally. The window only turns events into the
-//     round's outcomes and the outcomes into labels and pictures.
-//   - A real showing (not the restoring of a minimised window) shows the problem panel with the
-//     focus in the visible answer box, sets ElapsedSeconds to 0 and hides the award pictures.
-//   - Every close, the title bar's included, empties the numbers, returns the progress bar to 0
-//     and hides the counting pictures.
-//   - An answer box checks its text at a key release only when it also received that key's first
-//     (not auto-repeated) press, and not at an auto-repeated release. A text that is not an integer
-//     is reported through the error report it was given, with "'<text>' は整数ではありません."; the
-//     round stays as it was.
-//   - The first text change in either answer box starts the one-second clock, which then keeps
-//     running for the rest of the program.
-//   - Escape does nothing; the window closes by "閉じる" or the title bar.
-//   - For screen readers (see accessibility.h): each new problem is announced on the focused box;
-//     at the end of a round, while a reader listens, the focus goes to the rank text.
-//   - The number pad (numberpad.h) comes with the window where the child's choice, else the
-//     services, say so; its keys are typed into the focused answer box, and both boxes' menus
-//     offer the choice.
+// The practice window, in which both practices run: one problem at a time, each answer taken at
+// the key release that completes it, ten right answers to a round, then the rank and its award
+// pictures. OpenRepeatRound / OpenCombinationRound write the choice and start a round; the caller
+// then shows the window modally. Every real showing restarts the round's seconds, every close
+// empties the window. A text that is not an integer goes to the error report.
 #pragma once
 
 #include <QWidget>
@@ -49,16 +29,15 @@ namespace numberpad {
 class NumberPad;
 }
 
-class TRensyuForm : public QWidget {
+class PracticeWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kAwards = drill::kAwardCount;
     static constexpr int kPictures = kAwards + 10;
 
-    // Draws from `random`, which must outlive the window. Every control carries its name from the
-    // design as its object name.
-    TRensyuForm(Choices& choices, drill::RandomSource& random, Services services = {},
-                QWidget* parent = nullptr);
+    // Draws from `random`, which must outlive the window.
+    PracticeWindow(Choices& choices, drill::RandomSource& random, Services services = {},
+                   QWidget* parent = nullptr);
 
     // Opens a repeat round at the level of the level choice's item index.
     void OpenRepeatRound(int levelItemIndex);
@@ -76,40 +55,43 @@ class TRensyuForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Seconds of the round; 0 at every showing, one more at every tick.
-    std::int32_t ElapsedSeconds = 0;
+    std::int32_t elapsedSeconds_ = 0;  // of the round; one more at every tick of the clock
 
-    QLabel* lbComplate;  // the practice's title, then the rank text
-    // Element n - 1 is the control numbered n: Image1 … Image10 the award pictures, Image11 …
-    // Image15 the counting pictures above the first number, Image16 … Image20 above the second.
-    std::array<PictureControl*, kPictures> Image;
-    QFrame* Panel1;  // the problem area; the controls below are its children
-    QFrame* Shape1;  // the empty box beside the instruction
-    QLabel* Label1;  // "に、すうじをいれてね。"
-    QFrame* Bevel2;
-    QLabel* number1;
-    QLabel* Label4;  // "+"
-    QFrame* Bevel1;
-    QLabel* number2;
-    QLineEdit* Edit1;  // the combination answer
-    QLabel* Label5;    // "="
-    QFrame* Bevel3;
-    QLabel* lbkekka;  // the combination target
-    QLineEdit* ans1;  // the repeat answer
-    QProgressBar* pBsinkou;
-    PanelButton* Panel2;  // "閉じる"
-    QTimer* Timer1;
+    QLabel* title_;  // the practice's title, then the rank text
+    // Element n - 1 is the control numbered n: 1 to 10 the award pictures, 11 to 15 the counting
+    // pictures above the first number, 16 to 20 above the second.
+    std::array<PictureControl*, kPictures> pictures_;
+    QFrame* problem_;  // the controls below are its children
+    QFrame* square_;   // the empty box that the instruction speaks of
+    QLabel* instruction_;
+    QFrame* firstFrame_;
+    QLabel* first_;
+    QLabel* plus_;
+    QFrame* secondFrame_;
+    QLabel* second_;
+    QLineEdit* combinationAnswer_;
+    QLabel* equals_;
+    QFrame* targetFrame_;
+    QLabel* target_;
+    QLineEdit* repeatAnswer_;
+    QProgressBar* progress_;
+    PanelButton* closeButton_;
+    QTimer* clock_;  // started by the first typing, then runs for the rest of the program
     numberpad::NumberPad* pad_;
 
-    void FormShow();
-    void FormClose();
-    // Both answer boxes share these two handlers.
-    void ans1Change();
-    void ans1KeyUp(QLineEdit* box);
-    void Timer1Timer();
-    void Panel2Click();
+    void MakeControls();
+    void MakeAwardPictures();
+    void NameControls();
 
-    // The check shared by both boxes; on the tenth right answer the completion view follows.
+    void ShowRound();
+    void ClearRound();
+    // Both answer boxes share these two.
+    void AnswerChanged();
+    void AnswerKeyReleased(QLineEdit* box);
+    void ClockTicked();
+    void CloseClicked();
+
+    // On the tenth right answer the rank follows.
     void CheckAnswer(QLineEdit* box);
     // Writes the round's numbers into the labels, with counting pictures where the round has them.
     void ShowProblem();
@@ -118,7 +100,6 @@ class TRensyuForm : public QWidget {
     void ShowRank();
     // Sets the title text, smaller than 64 pixels only where it would not fit the window.
     void SetTitle(const QString& text);
-    void NameControls();
     void RepeatArrangement();
     void CombinationArrangement();
     void StartClock();
@@ -126,8 +107,6 @@ class TRensyuForm : public QWidget {
     Choices& choices_;
     const Services services_;
     drill::PracticeRound round_;
-    HeldKeys keysInAns1_;
-    HeldKeys keysInEdit1_;
+    HeldKeys repeatKeys_;
+    HeldKeys combinationKeys_;
 };
-
-extern TRensyuForm* RensyuForm;

@@ -24,10 +24,11 @@
 #include "widgets/numberpad.h"
 #include "widgets/panelbutton.h"
 #include "widgets/picturecontrol.h"
-
-TForm3* Form3 = nullptr;
+#include "windows/controltable.h"
 
 namespace {
+
+using style::kRed;
 
 constexpr int kRowsPerColumn = 10;
 constexpr int kSheetFont = 29;
@@ -44,7 +45,7 @@ struct ColumnLefts {
 };
 constexpr ColumnLefts kColumns[2] = {{12, 48, 96, 128, 184, 216}, {288, 328, 376, 408, 464, 496}};
 
-const QString kUnderline = QStringLiteral("＿＿＿＿＿＿＿＿");
+constexpr const char* kUnderline = "＿＿＿＿＿＿＿＿";
 
 // The name of the control numbered n, e.g. "an7".
 QString Numbered(const char* stem, int n) {
@@ -100,174 +101,231 @@ class AnswerBox : public QLineEdit {
     }
 };
 
+enum class Kind {
+    Paper,   // the white sheet
+    Rows,    // the twenty rows, placed by the tables above; kept by the window
+    Label,   // controls::Label
+    Line,    // a line of the double underline, hidden until scored
+    Button,  // PanelButton
+};
+
+struct Row {
+    ControlSlot member;
+    Kind kind;
+    QRect place;
+    const char* text = nullptr;  // UTF-8
+    int font = 0;                // pixels
+    QColor colour = {};          // invalid: the palette's
+};
+
+QWidget* Make(QWidget* window, const Row& row) {
+    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    switch (row.kind) {
+        case Kind::Paper: {
+            auto* paper = new accessibility::Pane(window);
+            paper->setGeometry(row.place);
+            paper->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            paper->setLineWidth(1);
+            // The window paints itself in the button face; the sheet paints its own ground white.
+            paper->setBackgroundRole(QPalette::Window);
+            QPalette palette = paper->palette();
+            palette.setColor(QPalette::Window, style::kWhite);
+            paper->setPalette(palette);
+            paper->setAutoFillBackground(true);
+            return paper;
+        }
+        case Kind::Label:
+            return controls::Label(window, text, row.place, row.font, row.colour);
+        case Kind::Line: {
+            QLabel* line = controls::Label(window, text, row.place, row.font, row.colour);
+            // At 13 pixels the low line is a hairline that antialiasing turns pale pink, and one
+            // device pixel on a scaled screen: it is drawn as one solid line instead.
+            controls::PaintLowLineSolid(line);
+            line->hide();
+            return line;
+        }
+        case Kind::Button: {
+            auto* button = new PanelButton(text, window);
+            button->setGeometry(row.place);
+            return button;
+        }
+        case Kind::Rows:
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-TForm3::TForm3(Choices& choices, drill::RandomSource& random, Services services, QWidget* parent)
+TestSheetWindow::TestSheetWindow(Choices& choices, drill::RandomSource& random, Services services,
+                                 QWidget* parent)
     : QWidget(parent), choices_(choices), services_(std::move(services)), sheet_(random) {
     style::SetupFixedWindow(this, QStringLiteral("Form3"), 786, 558);
-
-    Panel1 = new accessibility::Pane(this);
-    Panel1->setGeometry(64, 32, 577, 457);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    // The window paints itself in the button face; the sheet paints its own ground in white.
-    Panel1->setBackgroundRole(QPalette::Window);
-    QPalette paper = Panel1->palette();
-    paper.setColor(QPalette::Window, style::kWhite);
-    Panel1->setPalette(paper);
-    Panel1->setAutoFillBackground(true);
-
-    for (int i = 0; i < kRows; ++i) {
-        const int n = i + 1;
-        const ColumnLefts& x = kColumns[i / kRowsPerColumn];
-        const int r = i % kRowsPerColumn;
-
-        Image[i] = new PictureControl(Panel1);
-        Image[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
-        Image[i]->setPicture(&pictures::CorrectMark);
-        Image[i]->hide();
-        Image[i]->setAccessibleName(QStringLiteral("せいかい（%1ばん）").arg(n));
-
-        lbm[i] = controls::Label(Panel1, QString(), {x.first, kNumberTops[r], 37, 29}, kSheetFont);
-        plusSigns[i] = controls::Label(Panel1, QStringLiteral("+"), {x.plus, kPlusTops[r], 15, 29},
-                                       kSheetFont);
-        lbn[i] = controls::Label(Panel1, QString(), {x.second, kNumberTops[r], 37, 29}, kSheetFont);
-        equalsSigns[i] = controls::Label(Panel1, QStringLiteral("="),
-                                         {x.equals, kNumberTops[r], 15, 29}, kSheetFont);
-        controls::FitToText(plusSigns[i]);
-        controls::FitToText(equalsSigns[i]);
-
-        an[i] = new AnswerBox(Panel1);
-        an[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
-        // The voice says a row's sum as its box is reached.
-        SayOnFocus(an[i], services_.speech);
-    }
-
-    Label1 = controls::Label(this, QString(), {672, 64, 72, 48}, 48, style::kRed);
-    Label5 = controls::Label(this, kUnderline, {656, 104, 104, 13}, 13, style::kRed);
-    Label2 = controls::Label(this, kUnderline, {656, 112, 104, 13}, 13, style::kRed);
-    // At 13 pixels the low line is a hairline that antialiasing turns pale pink, and one device
-    // pixel on a scaled screen: each label is drawn as one solid red line instead.
-    for (QLabel* line : {Label5, Label2}) {
-        controls::PaintLowLineSolid(line);
-        line->hide();
-    }
-
-    Panel3 = new PanelButton(QStringLiteral("さいてん"), this);
-    Panel3->setGeometry(656, 224, 111, 41);
-    Panel2 = new PanelButton(QStringLiteral("閉じる"), this);
-    Panel2->setGeometry(310, 496, 129, 41);
-    Panel1->setAccessibleName(QStringLiteral("テストの もんだい"));
-    Label1->setAccessibleName(QStringLiteral("てんすう"));
+    MakeControls();
+    paper_->setAccessibleName(QStringLiteral("テストの もんだい"));
+    score_->setAccessibleName(QStringLiteral("てんすう"));
     setAccessibleName(QStringLiteral("テスト"));
 
     NameControls();
 
     for (int i = 1; i < kRows; ++i) {
-        setTabOrder(an[i - 1], an[i]);
+        setTabOrder(answers_[i - 1], answers_[i]);
     }
-    // Enter moves on from an1 … an19; an20 has no such handler, so Enter there stays put.
+    // Enter moves on from boxes 1 to 19; in the last it stays put.
     for (int i = 0; i + 1 < kRows; ++i) {
-        connect(an[i], &QLineEdit::returnPressed, this, [this, i] { anKeyPress(i + 1); });
+        connect(answers_[i], &QLineEdit::returnPressed, this, [this, i] { EnterPressed(i + 1); });
     }
-    pad_ = new numberpad::NumberPad(this, choices_.NumberPad, services_.numberPad);
-    for (QLineEdit* box : an) {
+    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad);
+    for (QLineEdit* box : answers_) {
         pad_->OfferIn(box);
     }
-    connect(Panel3, &PanelButton::clicked, this, &TForm3::Panel3Click);
-    connect(Panel2, &PanelButton::clicked, this, &TForm3::Panel2Click);
+    connect(scoreButton_, &PanelButton::clicked, this, &TestSheetWindow::ScoreSheet);
+    connect(closeButton_, &PanelButton::clicked, this, &TestSheetWindow::CloseClicked);
 }
 
-void TForm3::PrepareMark() {
-    Image[0]->prepare();
+void TestSheetWindow::MakeControls() {
+    using enum Kind;
+    // clang-format off
+    const Row rows[] = {
+        // member        kind    place                 text        font colour
+        {&paper_,        Paper,  {64, 32, 577, 457}},
+        {{},             Rows,   {}},
+        {&score_,        Label,  {672, 64, 72, 48},    nullptr,    48, kRed},
+        {&upperLine_,    Line,   {656, 104, 104, 13},  kUnderline, 13, kRed},
+        {&lowerLine_,    Line,   {656, 112, 104, 13},  kUnderline, 13, kRed},
+        {&scoreButton_,  Button, {656, 224, 111, 41},  "さいてん"},
+        {&closeButton_,  Button, {310, 496, 129, 41},  "閉じる"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        if (row.kind == Rows) {
+            MakeRows();
+        } else {
+            row.member.Keep(Make(this, row));
+        }
+    }
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void TestSheetWindow::MakeRows() {
+    for (int i = 0; i < kRows; ++i) {
+        const int n = i + 1;
+        const ColumnLefts& x = kColumns[i / kRowsPerColumn];
+        const int r = i % kRowsPerColumn;
+
+        marks_[i] = new PictureControl(paper_);
+        marks_[i]->setGeometry(x.mark, kMarkTops[r], 33, 33);
+        marks_[i]->setPicture(&pictures::CorrectMark);
+        marks_[i]->hide();
+        marks_[i]->setAccessibleName(QStringLiteral("せいかい（%1ばん）").arg(n));
+
+        firsts_[i] =
+            controls::Label(paper_, QString(), {x.first, kNumberTops[r], 37, 29}, kSheetFont);
+        plusSigns_[i] = controls::Label(paper_, QStringLiteral("+"), {x.plus, kPlusTops[r], 15, 29},
+                                        kSheetFont);
+        seconds_[i] =
+            controls::Label(paper_, QString(), {x.second, kNumberTops[r], 37, 29}, kSheetFont);
+        equalsSigns_[i] = controls::Label(paper_, QStringLiteral("="),
+                                          {x.equals, kNumberTops[r], 15, 29}, kSheetFont);
+        controls::FitToText(plusSigns_[i]);
+        controls::FitToText(equalsSigns_[i]);
+
+        answers_[i] = new AnswerBox(paper_);
+        answers_[i]->setGeometry(x.answer, kAnswerTops[r], 49, 37);
+        // The voice says a row's sum as its box is reached.
+        SayOnFocus(answers_[i], services_.speech);
+    }
+}
+
+void TestSheetWindow::PrepareMark() {
+    marks_[0]->prepare();
+}
+
+void TestSheetWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Restoring a minimised window sends a spontaneous show: the same sheet, answers kept.
     if (event->spontaneous()) {
         return;
     }
-    FormShow();
+    NewSheet();
 }
 
-void TForm3::FormShow() {
-    an[0]->setFocus(Qt::OtherFocusReason);
+void TestSheetWindow::NewSheet() {
+    answers_[0]->setFocus(Qt::OtherFocusReason);
     HideMarks();
-    Label1->clear();
-    Label1->setAccessibleName(QStringLiteral("てんすう"));
-    Label5->hide();
-    Label2->hide();
-    sheet_.Fill(choices_.Level);
+    score_->clear();
+    score_->setAccessibleName(QStringLiteral("てんすう"));
+    upperLine_->hide();
+    lowerLine_->hide();
+    sheet_.Fill(choices_.level);
     for (int i = 0; i < kRows; ++i) {
-        controls::EmptyBox(an[i]);
-        an[i]->setAccessibleDescription(QString());
-        lbm[i]->setText(QString::number(sheet_.rows()[i].first));
-        lbn[i]->setText(QString::number(sheet_.rows()[i].second));
-        controls::FitToText(lbm[i]);
-        controls::FitToText(lbn[i]);
+        controls::EmptyBox(answers_[i]);
+        answers_[i]->setAccessibleDescription(QString());
+        firsts_[i]->setText(QString::number(sheet_.rows()[i].first));
+        seconds_[i]->setText(QString::number(sheet_.rows()[i].second));
+        controls::FitToText(firsts_[i]);
+        controls::FitToText(seconds_[i]);
         // A screen reader names each box by the sum it answers.
-        an[i]->setAccessibleName(
+        answers_[i]->setAccessibleName(
             phrases::SheetRowSum(i + 1, sheet_.rows()[i].first, sheet_.rows()[i].second));
     }
-    Say(services_.speech, this, {phrases::StartTest(), an[0]->accessibleName()});
+    Say(services_.speech, this, {phrases::StartTest(), answers_[0]->accessibleName()});
 }
 
-void TForm3::NameControls() {
+void TestSheetWindow::NameControls() {
     controls::Name({
-        {Panel1, "Panel1"},
-        {Label1, "Label1"},
-        {Label5, "Label5"},
-        {Label2, "Label2"},
-        {Panel3, "Panel3"},
-        {Panel2, "Panel2"},
+        {paper_, "Panel1"},
+        {score_, "Label1"},
+        {upperLine_, "Label5"},
+        {lowerLine_, "Label2"},
+        {scoreButton_, "Panel3"},
+        {closeButton_, "Panel2"},
     });
     for (int i = 0; i < kRows; ++i) {
         const int n = i + 1;
-        Image[i]->setObjectName(Numbered("Image", n));
-        lbm[i]->setObjectName(Numbered("lbm", n));
-        plusSigns[i]->setObjectName(Numbered("plusSign", n));
-        lbn[i]->setObjectName(Numbered("lbn", n));
-        equalsSigns[i]->setObjectName(Numbered("equalsSign", n));
-        an[i]->setObjectName(Numbered("an", n));
+        marks_[i]->setObjectName(Numbered("Image", n));
+        firsts_[i]->setObjectName(Numbered("lbm", n));
+        plusSigns_[i]->setObjectName(Numbered("plusSign", n));
+        seconds_[i]->setObjectName(Numbered("lbn", n));
+        equalsSigns_[i]->setObjectName(Numbered("equalsSign", n));
+        answers_[i]->setObjectName(Numbered("an", n));
     }
 }
 
-void TForm3::anKeyPress(int n) {
-    an[n]->setFocus(Qt::TabFocusReason);
+void TestSheetWindow::EnterPressed(int n) {
+    answers_[n]->setFocus(Qt::TabFocusReason);
 }
 
-void TForm3::HideMarks() {
-    for (PictureControl* mark : Image) {
+void TestSheetWindow::HideMarks() {
+    for (PictureControl* mark : marks_) {
         mark->hide();
     }
 }
 
-void TForm3::Panel3Click() {
+void TestSheetWindow::ScoreSheet() {
     HideMarks();
     std::array<std::string, kRows> answers;
     for (int i = 0; i < kRows; ++i) {
-        answers[i] = an[i]->text().toStdString();
+        answers[i] = answers_[i]->text().toStdString();
     }
     const drill::SheetScore result = sheet_.Score(answers);
     for (int i = 0; i < kRows; ++i) {
-        Image[i]->setVisible(result.right[i]);
+        marks_[i]->setVisible(result.right[i]);
     }
-    Label1->setText(QString::number(result.score));
+    score_->setText(QString::number(result.score));
     // A screen reader hears the score itself, not only what the label is for.
-    Label1->setAccessibleName(phrases::Score(result.score));
-    controls::FitToText(Label1);
-    Label5->show();
-    Label2->show();
+    score_->setAccessibleName(phrases::Score(result.score));
+    controls::FitToText(score_);
+    upperLine_->show();
+    lowerLine_->show();
     // A screen reader tells each row's result when its box is reached, and reads the score now.
     for (int i = 0; i < kRows; ++i) {
-        an[i]->setAccessibleDescription(result.right[i] ? QStringLiteral("せいかい")
-                                                        : QStringLiteral("まちがい"));
+        answers_[i]->setAccessibleDescription(result.right[i] ? QStringLiteral("せいかい")
+                                                              : QStringLiteral("まちがい"));
     }
-    accessibility::ReadOut(Label1, services_.listening());
+    accessibility::ReadOut(score_, services_.listening());
     Say(services_.speech, this, {phrases::Score(result.score)});
 }
 
-void TForm3::Panel2Click() {
+void TestSheetWindow::CloseClicked() {
     close();
 }

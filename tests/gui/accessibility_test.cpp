@@ -178,15 +178,17 @@ QStringList KeyboardFaults(QWidget* window) {
 // Plays a repeat round at the second level from the main window to its end within its first
 // second (the first place, all ten awards); false when the window or the completion never came.
 bool PlayRoundToItsEnd() {
-    guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 1);
-    QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-    if (!QTest::qWaitForWindowActive(RensyuForm)) {
+    guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 1);
+    QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                      Qt::LeftButton);
+    if (!QTest::qWaitForWindowActive(program::PracticeWindow())) {
         return false;
     }
     for (int i = 0; i < drill::PracticeRound::kLength; ++i) {
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
     }
-    return QTest::qWaitFor([] { return guitest::Find<QFrame>(RensyuForm, "Panel1")->isHidden(); });
+    return QTest::qWaitFor(
+        [] { return guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isHidden(); });
 }
 
 }  // namespace
@@ -202,42 +204,45 @@ class AccessibilityTest : public QObject {
 
     void init() {
         guitest::FreshProgram();
-        RensyuForm->close();
-        Form3->close();
-        guitest::Activate(MainForm);
+        program::PracticeWindow()->close();
+        program::TestSheetWindow()->close();
+        guitest::Activate(program::MainWindow());
     }
 
     void cleanupTestCase() {
-        RensyuForm->close();
-        Form3->close();
+        program::PracticeWindow()->close();
+        program::TestSheetWindow()->close();
         guitest::SetClock({});
     }
 
     // Catches a window, choice or button that a reader would announce without a Japanese name.
     void mainWindowIsNamed() {
-        VERIFY_ALL_NAMED(MainForm);
-        QCOMPARE(NamesOf(MainForm, QAccessible::Grouping),
+        VERIFY_ALL_NAMED(program::MainWindow());
+        QCOMPARE(NamesOf(program::MainWindow(), QAccessible::Grouping),
                  (QStringList{QStringLiteral("くみあわせ基本練習"),
                               QStringLiteral("くりかえし練習"), QStringLiteral("テスト")}));
-        QCOMPARE(NamesOf(MainForm, QAccessible::RadioButton).size(), 16);
+        QCOMPARE(NamesOf(program::MainWindow(), QAccessible::RadioButton).size(), 16);
     }
 
     // Catches a panel that a screen reader takes for a window (a plain frame around the answer
     // boxes, which silenced every focus inside it), and a control reached by Tab with no name:
     // the main window, both practice arrangements and the sheet.
     void keyboardControlsAreNamedAndInNoFrame() {
-        VERIFY_KEYBOARD_REACHABLE(MainForm);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        VERIFY_KEYBOARD_REACHABLE(RensyuForm);
-        RensyuForm->close();
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        VERIFY_KEYBOARD_REACHABLE(RensyuForm);
-        RensyuForm->close();
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        VERIFY_KEYBOARD_REACHABLE(Form3);
+        VERIFY_KEYBOARD_REACHABLE(program::MainWindow());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        VERIFY_KEYBOARD_REACHABLE(program::PracticeWindow());
+        program::PracticeWindow()->close();
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        VERIFY_KEYBOARD_REACHABLE(program::PracticeWindow());
+        program::PracticeWindow()->close();
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        VERIFY_KEYBOARD_REACHABLE(program::TestSheetWindow());
     }
 
     // Catches a new problem that a screen reader cannot hear: the box keeps the focus and is only
@@ -248,30 +253,32 @@ class AccessibilityTest : public QObject {
     // hears them.
     void newProblemIsToldToTheReader() {
         guitest::SetListening(true);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QTRY_VERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->hasFocus());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QTRY_VERIFY(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->hasFocus());
         auto currentId = [] {
             return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(
-                guitest::Find<QLineEdit>(RensyuForm, "ans1")));
+                guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")));
         };
         for (int answer = 1; answer <= 3; ++answer) {
             const QAccessible::Id before = currentId();
-            guitest::AnswerRight(RensyuForm);
-            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), answer);
+            guitest::AnswerRight(program::PracticeWindow());
+            QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                     answer);
             QCOMPARE(currentId() != before, !accessibility::Announces());
             if (!accessibility::Announces()) {
                 QVERIFY(QAccessible::accessibleInterface(before) == nullptr);
             }
-            QVERIFY(guitest::Find<QLineEdit>(RensyuForm, "ans1")->hasFocus());
+            QVERIFY(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->hasFocus());
             QCOMPARE(QAccessible::accessibleInterface(currentId())->text(QAccessible::Name),
                      QStringLiteral("%1 たす %2 は")
-                         .arg(guitest::Find<QLabel>(RensyuForm, "number1")->text(),
-                              guitest::Find<QLabel>(RensyuForm, "number2")->text()));
+                         .arg(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                              guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text()));
         }
         // A wrong answer asks nothing new: the reader's object stays.
         const QAccessible::Id before = currentId();
-        guitest::TypeKey(RensyuForm, Qt::Key_0);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_0);
         QCOMPARE(currentId(), before);
     }
 
@@ -282,41 +289,55 @@ class AccessibilityTest : public QObject {
     void resultsAreToldToTheReader() {
         guitest::SetListening(true);
         QVERIFY(PlayRoundToItsEnd());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->hasFocus(),
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->hasFocus(),
                  !accessibility::Announces());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->focusPolicy(), Qt::NoFocus);
-        RensyuForm->close();
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->focusPolicy(),
+                 Qt::NoFocus);
+        program::PracticeWindow()->close();
 
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QTRY_VERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->hasFocus());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        QTRY_VERIFY(
+            guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->hasFocus());
         for (int row : {0, 2}) {
-            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
-                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
-            guitest::FindIndexed<QLineEdit>(Form3, "an", row)->setText(QString::number(sum));
+            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
+                                ->text()
+                                .toInt() +
+                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
+                                ->text()
+                                .toInt();
+            guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)
+                ->setText(QString::number(sum));
         }
-        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
-        QCOMPARE(QAccessible::queryAccessibleInterface(guitest::Find<QLabel>(Form3, "Label1"))
+        QVERIFY(Press(ButtonNamed(program::TestSheetWindow(), QStringLiteral("さいてん"))));
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     guitest::Find<QLabel>(program::TestSheetWindow(), "Label1"))
                      ->text(QAccessible::Name),
                  QStringLiteral("てんすう 10てん"));
         QStringList results;
         for (int row = 0; row < 4; ++row) {
-            results << guitest::FindIndexed<QLineEdit>(Form3, "an", row)->accessibleDescription();
+            results << guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)
+                           ->accessibleDescription();
         }
         QCOMPARE(results, (QStringList{QStringLiteral("せいかい"), QStringLiteral("まちがい"),
                                        QStringLiteral("せいかい"), QStringLiteral("まちがい")}));
         // The focus is on the score, and Tab leads on to the first row; or it stays in its box.
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->hasFocus(), !accessibility::Announces());
-        guitest::TypeKey(Form3, Qt::Key_Tab);
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", accessibility::Announces() ? 1 : 0)
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->hasFocus(),
+                 !accessibility::Announces());
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Tab);
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an",
+                                                 accessibility::Announces() ? 1 : 0)
                      ->hasFocus(),
                  true);
-        Form3->close();
+        program::TestSheetWindow()->close();
 
         // A fresh sheet has no results yet.
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->accessibleDescription(),
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)
+                     ->accessibleDescription(),
                  QString());
     }
 
@@ -324,50 +345,59 @@ class AccessibilityTest : public QObject {
     // the box being answered keeps its focus frame and the child types on; the new problem keeps
     // the same interface.
     void nothingMovesWithoutAReader() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        const QAccessible::Id before = QAccessible::uniqueId(
-            QAccessible::queryAccessibleInterface(guitest::Find<QLineEdit>(RensyuForm, "ans1")));
-        guitest::AnswerRight(RensyuForm);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        const QAccessible::Id before = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(
+            guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")));
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(
-                     guitest::Find<QLineEdit>(RensyuForm, "ans1"))),
+                     guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"))),
                  before);
-        RensyuForm->close();
+        program::PracticeWindow()->close();
 
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        guitest::TypeKey(Form3, Qt::Key_Return);
-        QTRY_VERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->hasFocus());
-        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
-        QVERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->hasFocus());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Return);
+        QTRY_VERIFY(
+            guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 1)->hasFocus());
+        QVERIFY(Press(ButtonNamed(program::TestSheetWindow(), QStringLiteral("さいてん"))));
+        QVERIFY(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 1)->hasFocus());
     }
 
     // Catches counting pictures, the answer box or the progress bar going unnamed while a round
     // at the easiest level shows its fruit.
     void easyRoundIsNamed() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 0);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
 
-        VERIFY_ALL_NAMED(RensyuForm);
-        const int first = guitest::Find<QLabel>(RensyuForm, "number1")->text().toInt();
-        const int second = guitest::Find<QLabel>(RensyuForm, "number2")->text().toInt();
+        VERIFY_ALL_NAMED(program::PracticeWindow());
+        const int first =
+            guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text().toInt();
+        const int second =
+            guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text().toInt();
         QStringList fruit(first + second, QStringLiteral("みかん"));
-        QCOMPARE(NamesOf(RensyuForm, QAccessible::Graphic), fruit);
-        QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
+        QCOMPARE(NamesOf(program::PracticeWindow(), QAccessible::Graphic), fruit);
+        QCOMPARE(NamesOf(program::PracticeWindow(), QAccessible::EditableText),
                  QStringList{QStringLiteral("%1 たす %2 は").arg(first).arg(second)});
     }
 
     // Catches the combination box or its target going unnamed when the other arrangement shows.
     void combinationRoundIsNamed() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 2);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), 2);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
 
-        VERIFY_ALL_NAMED(RensyuForm);
-        QCOMPARE(NamesOf(RensyuForm, QAccessible::EditableText),
-                 QStringList{QStringLiteral("%1 と いくつ で 5")
-                                 .arg(guitest::Find<QLabel>(RensyuForm, "number1")->text())});
+        VERIFY_ALL_NAMED(program::PracticeWindow());
+        QCOMPARE(
+            NamesOf(program::PracticeWindow(), QAccessible::EditableText),
+            QStringList{
+                QStringLiteral("%1 と いくつ で 5")
+                    .arg(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text())});
     }
 
     // Catches award pictures named by number or in the wrong order: each is named by the animal
@@ -375,72 +405,85 @@ class AccessibilityTest : public QObject {
     void awardsAreNamedByTheirAnimal() {
         QVERIFY(PlayRoundToItsEnd());
 
-        VERIFY_ALL_NAMED(RensyuForm);
+        VERIFY_ALL_NAMED(program::PracticeWindow());
         QCOMPARE(
-            NamesOf(RensyuForm, QAccessible::Graphic),
+            NamesOf(program::PracticeWindow(), QAccessible::Graphic),
             (QStringList{QStringLiteral("うさぎ"), QStringLiteral("ぞう"), QStringLiteral("りす"),
                          QStringLiteral("パンダ"), QStringLiteral("ねずみ"), QStringLiteral("いぬ"),
                          QStringLiteral("うし"), QStringLiteral("ねこ"), QStringLiteral("かめ"),
                          QStringLiteral("かえる")}));
         // The rank text is read as it is shown.
-        QVERIFY(NamesOf(RensyuForm, QAccessible::StaticText)
+        QVERIFY(NamesOf(program::PracticeWindow(), QAccessible::StaticText)
                     .contains(QStringLiteral("　１番　やったね！")));
     }
 
     // Catches a practice window that a reader cannot close: "閉じる" is a push button whose press
     // action closes the window and gives the main window back.
     void closingThePracticeThroughItsPressAction() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QVERIFY(Press(ButtonNamed(RensyuForm, QStringLiteral("閉じる"))));
-        QTRY_VERIFY(!RensyuForm->isVisible());
-        QVERIFY(MainForm->isEnabled());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QVERIFY(Press(ButtonNamed(program::PracticeWindow(), QStringLiteral("閉じる"))));
+        QTRY_VERIFY(!program::PracticeWindow()->isVisible());
+        QVERIFY(program::MainWindow()->isEnabled());
     }
 
     // Catches the sheet's boxes, buttons or the score going unnamed, and a "さいてん" that a reader
     // can find but not press: pressed through its action with three right answers it scores 15,
     // and the three marks that appear are named as right.
     void scoringTheSheetThroughItsPressAction() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        VERIFY_ALL_NAMED(Form3);
-        QCOMPARE(NamesOf(Form3, QAccessible::EditableText).size(), TForm3::kRows);
-        QCOMPARE(NamesOf(Form3, QAccessible::Graphic), QStringList());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        VERIFY_ALL_NAMED(program::TestSheetWindow());
+        QCOMPARE(NamesOf(program::TestSheetWindow(), QAccessible::EditableText).size(),
+                 TestSheetWindow::kRows);
+        QCOMPARE(NamesOf(program::TestSheetWindow(), QAccessible::Graphic), QStringList());
 
         for (int row : {0, 4, 12}) {
-            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
-                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
-            guitest::FindIndexed<QLineEdit>(Form3, "an", row)->setText(QString::number(sum));
+            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
+                                ->text()
+                                .toInt() +
+                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
+                                ->text()
+                                .toInt();
+            guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)
+                ->setText(QString::number(sum));
         }
-        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("さいてん"))));
+        QVERIFY(Press(ButtonNamed(program::TestSheetWindow(), QStringLiteral("さいてん"))));
 
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("15"));
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("15"));
         QCOMPARE(
-            NamesOf(Form3, QAccessible::Graphic),
+            NamesOf(program::TestSheetWindow(), QAccessible::Graphic),
             (QStringList{QStringLiteral("せいかい（1ばん）"), QStringLiteral("せいかい（5ばん）"),
                          QStringLiteral("せいかい（13ばん）")}));
-        VERIFY_ALL_NAMED(Form3);
-        QVERIFY(
-            NamesOf(Form3, QAccessible::StaticText).contains(QStringLiteral("てんすう 15てん")));
+        VERIFY_ALL_NAMED(program::TestSheetWindow());
+        QVERIFY(NamesOf(program::TestSheetWindow(), QAccessible::StaticText)
+                    .contains(QStringLiteral("てんすう 15てん")));
 
-        QVERIFY(Press(ButtonNamed(Form3, QStringLiteral("閉じる"))));
-        QTRY_VERIFY(!Form3->isVisible());
-        QVERIFY(MainForm->isEnabled());
+        QVERIFY(Press(ButtonNamed(program::TestSheetWindow(), QStringLiteral("閉じる"))));
+        QTRY_VERIFY(!program::TestSheetWindow()->isVisible());
+        QVERIFY(program::MainWindow()->isEnabled());
     }
 
     // Catches a freshly opened sheet that still names the last score.
     void reopenedSheetNamesNoScore() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->accessibleName(),
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->accessibleName(),
                  QStringLiteral("てんすう 0てん"));
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
-        QTRY_VERIFY(!Form3->isVisible());
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QAccessibleInterface* score =
-            QAccessible::queryAccessibleInterface(guitest::Find<QLabel>(Form3, "Label1"));
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!program::TestSheetWindow()->isVisible());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        QAccessibleInterface* score = QAccessible::queryAccessibleInterface(
+            guitest::Find<QLabel>(program::TestSheetWindow(), "Label1"));
         QCOMPARE(score->text(QAccessible::Name), QStringLiteral("てんすう"));
     }
 };

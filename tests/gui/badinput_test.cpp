@@ -330,33 +330,44 @@ class BadInputTest : public QObject {
     void openPractice(Box box) {
         if (box == Box::Ans1) {
             g_clock = kRepeatClock;
-            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
-            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 0);
+            QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                              Qt::LeftButton);
         } else {
             g_clock = kCombinationClock;
-            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), kCombinationItem);
-            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"),
+                            kCombinationItem);
+            QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                              Qt::LeftButton);
         }
-        QVERIFY(RensyuForm->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("3"));
         if (box == Box::Ans1) {
-            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
+            QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                     QStringLiteral("1"));
         } else {
-            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("7"));
+            QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text(),
+                     QStringLiteral("7"));
         }
     }
 
     void openSheet() {
         g_clock = kSheetClock;
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 0);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(Form3->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("1"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 1)->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 1)->text(), QStringLiteral("2"));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), 0);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(program::TestSheetWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 0)->text(),
+                 QStringLiteral("1"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 0)->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 1)->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 1)->text(),
+                 QStringLiteral("2"));
     }
 
     void playPractice(Box which, const Steps& steps, Outcome outcome, const QString& text,
@@ -365,26 +376,29 @@ class BadInputTest : public QObject {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QLineEdit* box = which == Box::Ans1 ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
-                                            : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
-        QLineEdit* other = which == Box::Ans1 ? guitest::Find<QLineEdit>(RensyuForm, "Edit1")
-                                              : guitest::Find<QLineEdit>(RensyuForm, "ans1");
+        QLineEdit* box = which == Box::Ans1
+                             ? guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")
+                             : guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1");
+        QLineEdit* other = which == Box::Ans1
+                               ? guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1")
+                               : guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1");
         QCOMPARE(QApplication::focusWidget(), box);
         const QString otherText = other->text();
-        const QStringList numbers = {guitest::Find<QLabel>(RensyuForm, "number1")->text(),
-                                     guitest::Find<QLabel>(RensyuForm, "number2")->text(),
-                                     guitest::Find<QLabel>(RensyuForm, "lbkekka")->text()};
+        const QStringList numbers = {
+            guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+            guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+            guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text()};
 
         for (const Step& step : steps) {
-            Perform(RensyuForm, step);
+            Perform(program::PracticeWindow(), step);
         }
 
-        QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());
         QCOMPARE(QApplication::focusWidget(), box);
         QStringList texts;
         for (const guitest::ErrorReport& report : std::as_const(g_recorder->reports)) {
-            QCOMPARE(report.parent, RensyuForm);
+            QCOMPARE(report.parent, program::PracticeWindow());
             texts << report.text;
         }
         QStringList expected;
@@ -394,25 +408,30 @@ class BadInputTest : public QObject {
         QCOMPARE(texts, expected);
         QCOMPARE(box->text(), text);
         QCOMPARE(other->text(), otherText);
-        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
         if (outcome == Outcome::Right) {
-            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
-            QVERIFY(guitest::Find<QLabel>(RensyuForm, "number1")->text() !=
+            QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                     1);
+            QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text() !=
                     numbers[0]);  // the next problem
         } else {
-            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
-            const QStringList now = {guitest::Find<QLabel>(RensyuForm, "number1")->text(),
-                                     guitest::Find<QLabel>(RensyuForm, "number2")->text(),
-                                     guitest::Find<QLabel>(RensyuForm, "lbkekka")->text()};
+            QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                     0);
+            const QStringList now = {
+                guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text()};
             QCOMPARE(now, numbers);
         }
 
         // Not stuck: the child deletes what is there and types the right answer.
-        Erase(RensyuForm, box);
+        Erase(program::PracticeWindow(), box);
         QCOMPARE(box->text(), QString());
-        const int progress = guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value();
-        guitest::AnswerRight(RensyuForm);
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), progress + 1);
+        const int progress =
+            guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value();
+        guitest::AnswerRight(program::PracticeWindow());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                 progress + 1);
         QCOMPARE(box->text(), QString());
     }
 
@@ -421,57 +440,68 @@ class BadInputTest : public QObject {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", 0);
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0);
         QCOMPARE(QApplication::focusWidget(), box);
         // Answers the child gave before: row 2 right, row 3 wrong, row 20 not a number.
-        guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->setText(QStringLiteral("5"));
-        guitest::FindIndexed<QLineEdit>(Form3, "an", 2)->setText(QStringLiteral("9"));
-        guitest::FindIndexed<QLineEdit>(Form3, "an", 19)->setText(QStringLiteral("x"));
-        const QList<QLineEdit*> boxes = guitest::FindRow<QLineEdit>(Form3, "an", TForm3::kRows);
+        guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 1)
+            ->setText(QStringLiteral("5"));
+        guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 2)
+            ->setText(QStringLiteral("9"));
+        guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 19)
+            ->setText(QStringLiteral("x"));
+        const QList<QLineEdit*> boxes =
+            guitest::FindRow<QLineEdit>(program::TestSheetWindow(), "an", TestSheetWindow::kRows);
         const QList<QLineEdit*> others = boxes.mid(1);
         const QStringList otherTexts = Texts(others);
         QStringList numbers;
-        for (int i = 0; i < TForm3::kRows; ++i) {
-            numbers << guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text()
-                    << guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text();
+        for (int i = 0; i < TestSheetWindow::kRows; ++i) {
+            numbers << guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i)->text()
+                    << guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i)->text();
         }
 
         for (const Step& step : steps) {
-            Perform(Form3, step);
+            Perform(program::TestSheetWindow(), step);
         }
 
-        QVERIFY(Form3->isVisible());
-        QCOMPARE(QApplication::activeModalWidget(), Form3);
+        QVERIFY(program::TestSheetWindow()->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), program::TestSheetWindow());
         QVERIFY(boxes.contains(QApplication::focusWidget()));
         QCOMPARE(g_recorder->reports.size(), 0);
         QCOMPARE(box->text(), text);
         QCOMPARE(Texts(others), otherTexts);
         QStringList now;
-        for (int i = 0; i < TForm3::kRows; ++i) {
-            now << guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text()
-                << guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text();
+        for (int i = 0; i < TestSheetWindow::kRows; ++i) {
+            now << guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i)->text()
+                << guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i)->text();
         }
         QCOMPARE(now, numbers);
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(),
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
                  QString());  // nothing is scored while typing
 
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", 0)->isVisible(),
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QCOMPARE(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", 0)
+                     ->isVisible(),
                  outcome == Outcome::Right);
-        QVERIFY(guitest::FindIndexed<PictureControl>(Form3, "Image", 1)->isVisible());
-        QVERIFY(!guitest::FindIndexed<PictureControl>(Form3, "Image", 2)->isVisible());
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(),
+        QVERIFY(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", 1)
+                    ->isVisible());
+        QVERIFY(!guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", 2)
+                     ->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
                  outcome == Outcome::Right ? QStringLiteral("10") : QStringLiteral("5"));
 
         // Not stuck: the child clicks the first box, deletes what is there, types 4 and scores.
         QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), box);
-        Erase(Form3, box);
-        guitest::TypeNumber(Form3, 4);
+        Erase(program::TestSheetWindow(), box);
+        guitest::TypeNumber(program::TestSheetWindow(), 4);
         QCOMPARE(box->text(), QStringLiteral("4"));
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QVERIFY(guitest::FindIndexed<PictureControl>(Form3, "Image", 0)->isVisible());
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("10"));
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QVERIFY(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", 0)
+                    ->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("10"));
     }
 
   private slots:
@@ -482,16 +512,16 @@ class BadInputTest : public QObject {
 
     void init() {
         guitest::FreshProgram();
-        RensyuForm->close();
-        Form3->close();
-        guitest::Activate(MainForm);
+        program::PracticeWindow()->close();
+        program::TestSheetWindow()->close();
+        guitest::Activate(program::MainWindow());
         g_recorder.reset();  // before the next one takes over the error box
         g_recorder = std::make_unique<guitest::ErrorRecorder>();
     }
 
     void cleanupTestCase() {
-        RensyuForm->close();
-        Form3->close();
+        program::PracticeWindow()->close();
+        program::TestSheetWindow()->close();
         g_recorder.reset();
         guitest::SetClock({});
     }
@@ -539,7 +569,7 @@ class BadInputTest : public QObject {
         g_recorder.reset();  // the real box
 
         openPractice(Box::Ans1);
-        Perform(RensyuForm, Typed("a"));  // the release opens the box
+        Perform(program::PracticeWindow(), Typed("a"));  // the release opens the box
         QPointer<QMessageBox> box = guitest::OpenErrorBox();
         QVERIFY(box);
         QCOMPARE(box->text(), ErrorText("a"));
@@ -550,21 +580,24 @@ class BadInputTest : public QObject {
             QTest::keyRelease(box->windowHandle(), static_cast<Qt::Key>(key));
         }
         QTRY_VERIFY(guitest::Dismissed(box));
-        RensyuForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
+        program::PracticeWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
         if (key != Qt::Key_Space) {
-            QTest::keyRelease(RensyuForm->windowHandle(), static_cast<Qt::Key>(key));
+            QTest::keyRelease(program::PracticeWindow()->windowHandle(), static_cast<Qt::Key>(key));
         }
         QApplication::processEvents();
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);  // no box came back
-        QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());  // no box came back
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("a"));
 
         g_recorder = std::make_unique<guitest::ErrorRecorder>();
-        Erase(RensyuForm, guitest::Find<QLineEdit>(RensyuForm, "ans1"));
-        guitest::TypeNumber(RensyuForm, 4);
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        Erase(program::PracticeWindow(),
+              guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
+        guitest::TypeNumber(program::PracticeWindow(), 4);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
     }
 };
 

@@ -71,13 +71,14 @@ class EmbeddedFontTest : public QObject {
 
     void theWindowsDrawInIt() {
         guitest::FreshProgram();
-        QStringList wrong = NotInTheOwnFont(MainForm);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        wrong << NotInTheOwnFont(RensyuForm);
+        QStringList wrong = NotInTheOwnFont(program::MainWindow());
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        wrong << NotInTheOwnFont(program::PracticeWindow());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
         // The title is drawn: blue ink in its box on the window's grey.
-        auto* title = guitest::Find<QLabel>(MainForm, "Label1");
+        auto* title = guitest::Find<QLabel>(program::MainWindow(), "Label1");
         const QImage drawn = title->grab().toImage();
         int ink = 0;
         for (int y = 0; y < drawn.height(); ++y) {

@@ -98,8 +98,8 @@ inline Services TestServices() {
     return services;
 }
 
-// The program-wide choices that the windows made by CreateWindows share: Level 0 and
-// RensyuIndex 0 when they are made, then whatever the start actions write.
+// The program-wide choices that the windows made by CreateWindows share: level 0 and
+// combinationIndex 0 when they are made, then whatever the start actions write.
 inline Choices& ProgramChoices() {
     static Choices choices;
     return choices;
@@ -127,15 +127,15 @@ inline void Activate(QWidget* window) {
     QCoreApplication::processEvents();
 }
 
-// The program as it starts: the three windows made afresh with fresh choices (Level 0), so that no
+// The program as it starts: the three windows made afresh with fresh choices (level 0), so that no
 // test function sees what an earlier one left; the main window shown and active.
 inline void FreshProgram() {
     SetListening(false);
     SetNumberPad(false);
     CreateWindows();
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    Activate(MainForm);
+    program::MainWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program::MainWindow()));
+    Activate(program::MainWindow());
 }
 
 // The control of `window` named `name`; fails the test when there is none of that type.
@@ -219,7 +219,7 @@ inline void TypeNumber(QWidget* window, int value) {
 // The right answer of the problem the practice window shows, read from its labels: the sum of the
 // two numbers in a repeat round, the target (shown only in a combination round) less the first
 // number in a combination round.
-inline int RightAnswer(const TRensyuForm* form) {
+inline int RightAnswer(const PracticeWindow* form) {
     const int first = Find<QLabel>(form, QStringLiteral("number1"))->text().toInt();
     auto* target = Find<QLabel>(form, QStringLiteral("lbkekka"));
     return !target->isHidden()
@@ -228,7 +228,7 @@ inline int RightAnswer(const TRensyuForm* form) {
 }
 
 // Types the right answer of the problem now shown into the practice window.
-inline void AnswerRight(TRensyuForm* form) {
+inline void AnswerRight(PracticeWindow* form) {
     TypeNumber(form, RightAnswer(form));
 }
 

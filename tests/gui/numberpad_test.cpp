@@ -90,7 +90,8 @@ QLineEdit* FocusedBox() {
 }
 
 int Progress() {
-    return guitest::Find<QProgressBar>(RensyuForm, QStringLiteral("pBsinkou"))->value();
+    return guitest::Find<QProgressBar>(program::PracticeWindow(), QStringLiteral("pBsinkou"))
+        ->value();
 }
 
 // The pad's menu entry in the context menu of `box`, as a right click on it opens it.
@@ -126,18 +127,21 @@ class NumberPadTest : public QObject {
 
   private:
     void openRepeat() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 1);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 1);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
     void openCombination() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 7);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), 7);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
     void openSheet() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
     }
     void closeWindow(QWidget* window) {
         QTest::mouseClick(guitest::Find<PanelButton>(window, "Panel2"), Qt::LeftButton);
@@ -162,10 +166,10 @@ class NumberPadTest : public QObject {
     // changes.
     void noPadWithoutTouch() {
         openRepeat();
-        QVERIFY(PadOf(RensyuForm)->isHidden());
-        closeWindow(RensyuForm);
+        QVERIFY(PadOf(program::PracticeWindow())->isHidden());
+        closeWindow(program::PracticeWindow());
         openSheet();
-        QVERIFY(PadOf(Form3)->isHidden());
+        QVERIFY(PadOf(program::TestSheetWindow())->isHidden());
     }
 
     // With touch the pad comes with each window, asked afresh at every showing, goes when the
@@ -173,19 +177,20 @@ class NumberPadTest : public QObject {
     void padComesAndGoesWithItsWindow() {
         guitest::SetNumberPad(true);
         openRepeat();
-        NumberPad* pad = PadOf(RensyuForm);
+        NumberPad* pad = PadOf(program::PracticeWindow());
         QVERIFY(pad->isVisible());
         QVERIFY(pad->isWindow());
-        QCOMPARE(QApplication::activeWindow(), RensyuForm);
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
-        closeWindow(RensyuForm);
+        QCOMPARE(QApplication::activeWindow(), program::PracticeWindow());
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
+        closeWindow(program::PracticeWindow());
         QVERIFY(pad->isHidden());
 
         openSheet();
-        QVERIFY(PadOf(Form3)->isVisible());
-        QCOMPARE(QApplication::activeWindow(), Form3);
-        closeWindow(Form3);
-        QVERIFY(PadOf(Form3)->isHidden());
+        QVERIFY(PadOf(program::TestSheetWindow())->isVisible());
+        QCOMPARE(QApplication::activeWindow(), program::TestSheetWindow());
+        closeWindow(program::TestSheetWindow());
+        QVERIFY(PadOf(program::TestSheetWindow())->isHidden());
 
         guitest::SetNumberPad(false);
         openRepeat();
@@ -198,14 +203,15 @@ class NumberPadTest : public QObject {
         guitest::SetNumberPad(true);
         openSheet();
         QApplication::processEvents();
-        NumberPad* pad = PadOf(Form3);
-        QScreen* screen = Form3->screen();
-        const numberpad::Arrangement wanted =
-            numberpad::Arrange(Form3->frameGeometry(), screen->availableGeometry(),
-                               numberpad::KeySide(screen, true), numberpad::KeySide(screen, false));
+        NumberPad* pad = PadOf(program::TestSheetWindow());
+        QScreen* screen = program::TestSheetWindow()->screen();
+        const numberpad::Arrangement wanted = numberpad::Arrange(
+            program::TestSheetWindow()->frameGeometry(), screen->availableGeometry(),
+            numberpad::KeySide(screen, true), numberpad::KeySide(screen, false));
         QCOMPARE(pad->frameGeometry(), wanted.geometry);
         for (int digit = -1; digit <= 9; ++digit) {
-            QCOMPARE(Key(Form3, digit)->size(), QSize(wanted.keySide, wanted.keySide));
+            QCOMPARE(Key(program::TestSheetWindow(), digit)->size(),
+                     QSize(wanted.keySide, wanted.keySide));
             QVERIFY(wanted.keySide >= 46);
         }
     }
@@ -232,11 +238,11 @@ class NumberPadTest : public QObject {
         QLineEdit* box = FocusedBox();
         QVERIFY(box != nullptr);
         for (int round = 0; round < 3; ++round) {
-            const QString answer = QString::number(guitest::RightAnswer(RensyuForm));
+            const QString answer = QString::number(guitest::RightAnswer(program::PracticeWindow()));
             for (qsizetype i = 0; i + 1 < answer.size(); ++i) {
-                Tap(RensyuForm, answer.at(i).digitValue(), by);
+                Tap(program::PracticeWindow(), answer.at(i).digitValue(), by);
             }
-            QWidget* last = Key(RensyuForm, answer.back().digitValue());
+            QWidget* last = Key(program::PracticeWindow(), answer.back().digitValue());
             Press(last, by);
             if (by == Finger::Touch) {
                 SecondFingerTaps(last);
@@ -257,24 +263,24 @@ class NumberPadTest : public QObject {
         guitest::ErrorRecorder errors;
         openRepeat();
         QLineEdit* box = FocusedBox();
-        const int right = guitest::RightAnswer(RensyuForm);
+        const int right = guitest::RightAnswer(program::PracticeWindow());
         const int wrong = right == 9 ? 8 : 9;  // at "ふつう" every answer is 2 to 18
-        Tap(RensyuForm, wrong, Finger::Touch);
+        Tap(program::PracticeWindow(), wrong, Finger::Touch);
         QCOMPARE(box->text(), QString::number(wrong));
-        Tap(RensyuForm, 1, Finger::Touch);
+        Tap(program::PracticeWindow(), 1, Finger::Touch);
         QCOMPARE(box->text(), QString::number(wrong) + QLatin1Char('1'));
         QCOMPARE(Progress(), 0);
         // A finger that focused the box left its cursor before the digits (the text is centred):
         // erase still takes the last digit, not nothing.
         box->setCursorPosition(0);
-        Tap(RensyuForm, -1, Finger::Touch);
+        Tap(program::PracticeWindow(), -1, Finger::Touch);
         QCOMPARE(box->text(), QString::number(wrong));
-        Tap(RensyuForm, -1, Finger::Touch);
+        Tap(program::PracticeWindow(), -1, Finger::Touch);
         QCOMPARE(box->text(), QString());
-        Tap(RensyuForm, -1, Finger::Mouse);
+        Tap(program::PracticeWindow(), -1, Finger::Mouse);
         QCOMPARE(box->text(), QString());
         QCOMPARE(Progress(), 0);
-        TapNumber(RensyuForm, right, Finger::Touch);
+        TapNumber(program::PracticeWindow(), right, Finger::Touch);
         QCOMPARE(Progress(), 1);
         QVERIFY(errors.reports.isEmpty());
     }
@@ -285,18 +291,19 @@ class NumberPadTest : public QObject {
         guitest::SetNumberPad(true);
         openRepeat();
         QLineEdit* box = FocusedBox();
-        guitest::TypeKey(RensyuForm, Qt::Key_A);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_A);
         QPointer<QMessageBox> error = guitest::OpenErrorBox();
         QVERIFY(error != nullptr);
-        Tap(RensyuForm, 5, Finger::Touch);
-        Tap(RensyuForm, -1, Finger::Mouse);
+        Tap(program::PracticeWindow(), 5, Finger::Touch);
+        Tap(program::PracticeWindow(), -1, Finger::Mouse);
         QCOMPARE(box->text(), QStringLiteral("a"));
         QVERIFY(!guitest::Dismissed(error));
         guitest::TypeKey(error, Qt::Key_Return);
         QVERIFY(guitest::Dismissed(error));
-        Tap(RensyuForm, -1, Finger::Touch);
+        Tap(program::PracticeWindow(), -1, Finger::Touch);
         QCOMPARE(box->text(), QString());
-        TapNumber(RensyuForm, guitest::RightAnswer(RensyuForm), Finger::Touch);
+        TapNumber(program::PracticeWindow(), guitest::RightAnswer(program::PracticeWindow()),
+                  Finger::Touch);
         QCOMPARE(Progress(), 1);
     }
 
@@ -312,48 +319,56 @@ class NumberPadTest : public QObject {
         QFETCH(int, row);
         guitest::SetNumberPad(true);
         openSheet();
-        auto* box = guitest::Find<QLineEdit>(Form3, QStringLiteral("an%1").arg(row));
+        auto* box =
+            guitest::Find<QLineEdit>(program::TestSheetWindow(), QStringLiteral("an%1").arg(row));
         QVERIFY(FocusedBox() != box);
         QTest::touchEvent(box, TouchScreen()).press(0, box->rect().center(), box);
         QTest::touchEvent(box, TouchScreen()).release(0, box->rect().center(), box);
         QCOMPARE(FocusedBox(), box);
         const int first =
-            guitest::Find<QLabel>(Form3, QStringLiteral("lbm%1").arg(row))->text().toInt();
+            guitest::Find<QLabel>(program::TestSheetWindow(), QStringLiteral("lbm%1").arg(row))
+                ->text()
+                .toInt();
         const int second =
-            guitest::Find<QLabel>(Form3, QStringLiteral("lbn%1").arg(row))->text().toInt();
-        TapNumber(Form3, first + second, Finger::Touch);
+            guitest::Find<QLabel>(program::TestSheetWindow(), QStringLiteral("lbn%1").arg(row))
+                ->text()
+                .toInt();
+        TapNumber(program::TestSheetWindow(), first + second, Finger::Touch);
         QCOMPARE(box->text(), QString::number(first + second));
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
-        QVERIFY(guitest::FindIndexed<PictureControl>(Form3, "Image", row - 1)->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("5"));
+        QVERIFY(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", row - 1)
+                    ->isVisible());
     }
 
     // The child's choice in an answer box's menu shows or hides the pad at once, in both windows
     // and over what the services say, until the child chooses again.
     void childChoosesInTheMenu() {
         openRepeat();
-        QAction* choice = MenuChoice(guitest::Find<QLineEdit>(RensyuForm, "ans1"));
+        QAction* choice = MenuChoice(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
         QVERIFY(choice != nullptr);
         QVERIFY(!choice->isChecked());
         choice->trigger();
         CloseMenus();
-        QVERIFY(PadOf(RensyuForm)->isVisible());
-        QCOMPARE(QApplication::activeWindow(), RensyuForm);
-        closeWindow(RensyuForm);
+        QVERIFY(PadOf(program::PracticeWindow())->isVisible());
+        QCOMPARE(QApplication::activeWindow(), program::PracticeWindow());
+        closeWindow(program::PracticeWindow());
 
         openSheet();
-        QVERIFY(PadOf(Form3)->isVisible());
-        choice = MenuChoice(guitest::Find<QLineEdit>(Form3, "an3"));
+        QVERIFY(PadOf(program::TestSheetWindow())->isVisible());
+        choice = MenuChoice(guitest::Find<QLineEdit>(program::TestSheetWindow(), "an3"));
         QVERIFY(choice != nullptr);
         QVERIFY(choice->isChecked());
         choice->trigger();
         CloseMenus();
-        QVERIFY(PadOf(Form3)->isHidden());
-        closeWindow(Form3);
+        QVERIFY(PadOf(program::TestSheetWindow())->isHidden());
+        closeWindow(program::TestSheetWindow());
 
         guitest::SetNumberPad(true);
         openCombination();
-        QVERIFY(PadOf(RensyuForm)->isHidden());
+        QVERIFY(PadOf(program::PracticeWindow())->isHidden());
     }
 
     // The command line sets what the services say of the pad; the last switch wins.

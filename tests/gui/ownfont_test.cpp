@@ -140,36 +140,39 @@ class OwnFontTest : public QObject {
     TextCollector texts_;
 
     void openRepeat(int levelItem) {
-        guitest::Activate(MainForm);
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Activate(program::MainWindow());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
 
     void openCombination(int targetItem) {
-        guitest::Activate(MainForm);
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), targetItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Activate(program::MainWindow());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), targetItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
 
     void closePractice() {
-        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
-        QVERIFY(!RensyuForm->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::PracticeWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::PracticeWindow()->isVisible());
     }
 
     // A letter typed into the answer box: the real error box, collected while it is up, then left
     // by Enter.
     void collectErrorBox() {
-        guitest::TypeText(RensyuForm, QStringLiteral("a"));
+        guitest::TypeText(program::PracticeWindow(), QStringLiteral("a"));
         QPointer<QMessageBox> box = guitest::OpenErrorBox();
         QVERIFY(box);
         texts_.CollectAll();
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(guitest::Dismissed(box));
-        guitest::Activate(RensyuForm);
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
-        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        guitest::Activate(program::PracticeWindow());
+        QTest::keyRelease(program::PracticeWindow()->windowHandle(), Qt::Key_Return);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
     }
 
     // A round of ten right answers taking `seconds`, its completion view collected.
@@ -177,11 +180,11 @@ class OwnFontTest : public QObject {
         openRepeat(0);
         for (int i = 0; i < 9; ++i) {
             g_clock += 7919;
-            guitest::AnswerRight(RensyuForm);
+            guitest::AnswerRight(program::PracticeWindow());
         }
-        guitest::Tick(RensyuForm, seconds);
-        guitest::AnswerRight(RensyuForm);
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbComplate")->isVisible());
+        guitest::Tick(program::PracticeWindow(), seconds);
+        guitest::AnswerRight(program::PracticeWindow());
+        QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->isVisible());
         texts_.CollectAll();
         closePractice();
     }
@@ -189,15 +192,17 @@ class OwnFontTest : public QObject {
     // A test sheet at the level item given: fresh, then with every third row right, one row a
     // letter and the rest wrong or empty, scored.
     void collectTestSheet(int levelItem) {
-        guitest::Activate(MainForm);
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        guitest::Activate(program::MainWindow());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
         texts_.CollectAll();
-        for (std::size_t i = 0; i < TForm3::kRows; ++i) {
-            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text().toInt() +
-                            guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text().toInt();
-            QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", i);
+        for (std::size_t i = 0; i < TestSheetWindow::kRows; ++i) {
+            const int sum =
+                guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i)->text().toInt() +
+                guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i)->text().toInt();
+            QLineEdit* box = guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", i);
             if (i % 3 == 0) {
                 QTest::keyClicks(box, QString::number(sum));
             } else if (i == 1) {
@@ -206,10 +211,11 @@ class OwnFontTest : public QObject {
                 QTest::keyClicks(box, QString::number(sum + 1));
             }
         }
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QVERIFY(!guitest::Find<QLabel>(Form3, "Label1")->text().isEmpty());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QVERIFY(!guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text().isEmpty());
         texts_.CollectAll();
-        Form3->close();
+        program::TestSheetWindow()->close();
     }
 
   private slots:
@@ -227,16 +233,16 @@ class OwnFontTest : public QObject {
         // at every level, fresh and scored.
         guitest::FreshProgram();
         texts_.CollectAll();
-        const int targets = guitest::Find<RadioGroup>(MainForm, "rgRensyu")->count();
+        const int targets = guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu")->count();
         for (int item = 0; item < targets; ++item) {
             openCombination(item);
             texts_.CollectAll();
             collectErrorBox();
-            guitest::AnswerRight(RensyuForm);
+            guitest::AnswerRight(program::PracticeWindow());
             texts_.CollectAll();
             closePractice();
         }
-        const int levels = guitest::Find<RadioGroup>(MainForm, "rgNani")->count();
+        const int levels = guitest::Find<RadioGroup>(program::MainWindow(), "rgNani")->count();
         for (int item = 0; item < levels; ++item) {
             openRepeat(item);
             texts_.CollectAll();
@@ -247,7 +253,8 @@ class OwnFontTest : public QObject {
             collectCompletion(row.below - 1);
         }
         collectCompletion(drill::kRanks.front().below);
-        const int sheetLevels = guitest::Find<RadioGroup>(MainForm, "rgsentaku")->count();
+        const int sheetLevels =
+            guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku")->count();
         for (int item = 0; item < sheetLevels; ++item) {
             collectTestSheet(item);
         }

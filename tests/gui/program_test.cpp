@@ -47,22 +47,26 @@ class ProgramTest : public QObject {
         bool onlyMainAtFirst = false;
         bool hiddenLater = false;
         QTimer::singleShot(0, [&] {
-            onlyMainAtFirst = MainForm != nullptr && MainForm->isVisible() &&
-                              RensyuForm == nullptr && Form3 == nullptr;
+            onlyMainAtFirst =
+                program::MainWindow() != nullptr && program::MainWindow()->isVisible() &&
+                program::PracticeWindow() == nullptr && program::TestSheetWindow() == nullptr;
         });
         QTimer poll;
         QElapsedTimer elapsed;
         elapsed.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if ((RensyuForm == nullptr || Form3 == nullptr) && elapsed.elapsed() < 20000) {
+            if ((program::PracticeWindow() == nullptr || program::TestSheetWindow() == nullptr) &&
+                elapsed.elapsed() < 20000) {
                 return;
             }
-            hiddenLater = !MainForm->windowIcon().isNull() && RensyuForm != nullptr &&
-                          !RensyuForm->isVisible() &&
-                          !RensyuForm->testAttribute(Qt::WA_WState_Created) && Form3 != nullptr &&
-                          !Form3->isVisible() && !Form3->testAttribute(Qt::WA_WState_Created);
+            hiddenLater =
+                !program::MainWindow()->windowIcon().isNull() &&
+                program::PracticeWindow() != nullptr && !program::PracticeWindow()->isVisible() &&
+                !program::PracticeWindow()->testAttribute(Qt::WA_WState_Created) &&
+                program::TestSheetWindow() != nullptr && !program::TestSheetWindow()->isVisible() &&
+                !program::TestSheetWindow()->testAttribute(Qt::WA_WState_Created);
             poll.stop();
-            MainForm->close();
+            program::MainWindow()->close();
         });
         poll.start(10);
         const int status = program::Run(*qApp);
@@ -95,45 +99,57 @@ class ProgramTest : public QObject {
         bool working = false;
         QWidget* openedWindow = nullptr;
         QTimer::singleShot(0, [&] {
-            beforeIdle = RensyuForm == nullptr && Form3 == nullptr;
+            beforeIdle =
+                program::PracticeWindow() == nullptr && program::TestSheetWindow() == nullptr;
             if (byKey) {
-                guitest::TypeKey(MainForm, Qt::Key_Return);
+                guitest::TypeKey(program::MainWindow(), Qt::Key_Return);
             } else {
-                QTest::mouseClick(guitest::Find<QPushButton>(MainForm, button), Qt::LeftButton);
+                QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), button),
+                                  Qt::LeftButton);
             }
-            openedWindow = button == QStringLiteral("BitBtn3") ? static_cast<QWidget*>(Form3)
-                                                               : static_cast<QWidget*>(RensyuForm);
+            openedWindow = button == QStringLiteral("BitBtn3")
+                               ? static_cast<QWidget*>(program::TestSheetWindow())
+                               : static_cast<QWidget*>(program::PracticeWindow());
             opened = openedWindow != nullptr && openedWindow->isVisible() &&
                      QTest::qWaitForWindowActive(openedWindow) &&
                      QApplication::activeModalWidget() == openedWindow;
-            if (opened && openedWindow == RensyuForm) {
-                QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1")->isVisible()
-                                     ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
-                                     : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
+            if (opened && openedWindow == program::PracticeWindow()) {
+                QLineEdit* box =
+                    guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->isVisible()
+                        ? guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")
+                        : guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1");
                 const bool focused = box->hasFocus();
-                guitest::AnswerRight(RensyuForm);
-                working = focused &&
-                          guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value() == 1 &&
-                          box->text().isEmpty();
+                guitest::AnswerRight(program::PracticeWindow());
+                working =
+                    focused &&
+                    guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value() ==
+                        1 &&
+                    box->text().isEmpty();
             } else if (opened) {
-                guitest::TypeText(Form3, QStringLiteral("12"));
-                working = guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->hasFocus() &&
-                          guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text() ==
-                              QStringLiteral("12") &&
-                          !guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text().isEmpty() &&
-                          !guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text().isEmpty();
+                guitest::TypeText(program::TestSheetWindow(), QStringLiteral("12"));
+                working =
+                    guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)
+                        ->hasFocus() &&
+                    guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->text() ==
+                        QStringLiteral("12") &&
+                    !guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 0)
+                         ->text()
+                         .isEmpty() &&
+                    !guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 0)
+                         ->text()
+                         .isEmpty();
             }
             // The idle work that follows leaves the open window as it is.
             QTest::qWait(300);
             working = working &&
                       openedWindow == (button == QStringLiteral("BitBtn3")
-                                           ? static_cast<QWidget*>(Form3)
-                                           : static_cast<QWidget*>(RensyuForm)) &&
+                                           ? static_cast<QWidget*>(program::TestSheetWindow())
+                                           : static_cast<QWidget*>(program::PracticeWindow())) &&
                       openedWindow->isVisible();
             if (openedWindow != nullptr) {
                 openedWindow->close();
             }
-            MainForm->close();
+            program::MainWindow()->close();
         });
         const int status = program::Run(*qApp);
         QCOMPARE(status, 0);

@@ -87,41 +87,52 @@ class SoakTest : public QObject {
         const bool repeat = round % 2 == 0;
         where_ = QStringLiteral("practice round %1").arg(round + 1);
         if (repeat) {
-            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), round / 2 % 4);
-            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"),
+                            round / 2 % 4);
+            QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                              Qt::LeftButton);
         } else {
-            guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), round / 2 % 8);
-            QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
+            guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"),
+                            round / 2 % 8);
+            QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                              Qt::LeftButton);
         }
-        QVERIFY(Opened(RensyuForm));
-        QLineEdit* box = repeat ? guitest::Find<QLineEdit>(RensyuForm, "ans1")
-                                : guitest::Find<QLineEdit>(RensyuForm, "Edit1");
+        QVERIFY(Opened(program::PracticeWindow()));
+        QLineEdit* box = repeat ? guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")
+                                : guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1");
         QCOMPARE(QApplication::focusWidget(), box);
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
         if (repeat) {
-            QCOMPARE(guitest::ProgramChoices().Level, round / 2 % 4 + 1);
+            QCOMPARE(guitest::ProgramChoices().level, round / 2 % 4 + 1);
         } else {
-            QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(),
+            QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text(),
                      QString::number(round / 2 % 8 + 3));
         }
 
         for (int answer = 1; answer <= 10; ++answer) {
-            QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
-            const int first = guitest::Find<QLabel>(RensyuForm, "number1")->text().toInt();
+            QVERIFY(guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
+            const int first =
+                guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text().toInt();
             const int expected =
-                repeat ? first + guitest::Find<QLabel>(RensyuForm, "number2")->text().toInt()
-                       : guitest::Find<QLabel>(RensyuForm, "lbkekka")->text().toInt() - first;
-            guitest::TypeNumber(RensyuForm, expected);
-            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), answer);
+                repeat
+                    ? first + guitest::Find<QLabel>(program::PracticeWindow(), "number2")
+                                  ->text()
+                                  .toInt()
+                    : guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text().toInt() -
+                          first;
+            guitest::TypeNumber(program::PracticeWindow(), expected);
+            QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                     answer);
             QCOMPARE(box->text(), QString());
         }
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbComplate")->isVisible());
-        QVERIFY(guitest::FindIndexed<PictureControl>(RensyuForm, "Image", 0)
+        QVERIFY(!guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->isVisible());
+        QVERIFY(guitest::FindIndexed<PictureControl>(program::PracticeWindow(), "Image", 0)
                     ->isVisible());  // a round of seconds earns awards
 
-        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
-        QVERIFY(!RensyuForm->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::PracticeWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::PracticeWindow()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QApplication::processEvents();
     }
@@ -130,44 +141,54 @@ class SoakTest : public QObject {
     // wrongly), Enter moving from box to box, scored by "さいてん", closed by "閉じる".
     void playSheet(int sheet) {
         where_ = QStringLiteral("test sheet %1").arg(sheet + 1);
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), sheet % 4);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(Opened(Form3));
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
-        QVector<bool> right(TForm3::kRows, false);
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), sheet % 4);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(Opened(program::TestSheetWindow()));
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(), QString());
+        QVector<bool> right(TestSheetWindow::kRows, false);
         int rightCount = 0;
-        for (int row = 0; row < TForm3::kRows; ++row) {
+        for (int row = 0; row < TestSheetWindow::kRows; ++row) {
             QCOMPARE(QApplication::focusWidget(),
-                     guitest::FindIndexed<QLineEdit>(Form3, "an", row));
-            QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", row)->text(), QString());
-            const int sum = guitest::FindIndexed<QLabel>(Form3, "lbm", row)->text().toInt() +
-                            guitest::FindIndexed<QLabel>(Form3, "lbn", row)->text().toInt();
+                     guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row));
+            QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)->text(),
+                     QString());
+            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
+                                ->text()
+                                .toInt() +
+                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
+                                ->text()
+                                .toInt();
             switch ((row + sheet) % 3) {
                 case 0:
-                    guitest::TypeNumber(Form3, sum);
+                    guitest::TypeNumber(program::TestSheetWindow(), sum);
                     right[row] = true;
                     ++rightCount;
                     break;
                 case 1:
-                    guitest::TypeNumber(Form3, sum + 1);
+                    guitest::TypeNumber(program::TestSheetWindow(), sum + 1);
                     break;
                 default:
                     break;  // left empty
             }
-            if (row + 1 < TForm3::kRows) {
-                guitest::TypeKey(Form3, Qt::Key_Return);
+            if (row + 1 < TestSheetWindow::kRows) {
+                guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Return);
             }
         }
 
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton);
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString::number(5 * rightCount));
-        for (int row = 0; row < TForm3::kRows; ++row) {
-            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", row)->isVisible(),
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QString::number(5 * rightCount));
+        for (int row = 0; row < TestSheetWindow::kRows; ++row) {
+            QCOMPARE(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", row)
+                         ->isVisible(),
                      right[row]);
         }
 
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
-        QVERIFY(!Form3->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::TestSheetWindow()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QApplication::processEvents();
     }
@@ -209,8 +230,8 @@ class SoakTest : public QObject {
         if (QTest::currentTestFailed() && !where_.isEmpty()) {
             qWarning("failed in %s", qPrintable(where_));
         }
-        RensyuForm->close();
-        Form3->close();
+        program::PracticeWindow()->close();
+        program::TestSheetWindow()->close();
         errors_.reset();
     }
 
@@ -240,12 +261,13 @@ class SoakTest : public QObject {
     // that cache held its limit of 10 MiB. Real boxes, each drawn and dismissed with Enter.
     void errorBoxesLeaveNothingBehind() {
         errors_.reset();  // the real box
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(Opened(RensyuForm));
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(Opened(program::PracticeWindow()));
         long afterWarmUp = -1;
         for (int shown = 0; shown < kCount; ++shown) {
             where_ = QStringLiteral("error box %1").arg(shown + 1);
-            guitest::TypeKey(RensyuForm, Qt::Key_A);
+            guitest::TypeKey(program::PracticeWindow(), Qt::Key_A);
             QPointer<QMessageBox> box = guitest::OpenErrorBox();
             QVERIFY(box);
             QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -253,9 +275,9 @@ class SoakTest : public QObject {
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
             QTRY_VERIFY(guitest::Dismissed(box));
             // The window system gives the focus back to the window under the box.
-            RensyuForm->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-            guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+            program::PracticeWindow()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+            guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
             if (shown + 1 == kWarmUp) {
                 afterWarmUp = ResidentKiB();
             }

@@ -52,7 +52,7 @@ class StartupTest : public QObject {
         std::function<void(int)> hop = [&](int left) {
             if (left == 0) {
                 loaded = MappedImageFormatPlugins();
-                MainForm->close();
+                program::MainWindow()->close();
                 return;
             }
             QTimer::singleShot(0, [&hop, left] { hop(left - 1); });
@@ -61,13 +61,13 @@ class StartupTest : public QObject {
         QElapsedTimer elapsed;
         elapsed.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (RensyuForm != nullptr && Form3 != nullptr) {
+            if (program::PracticeWindow() != nullptr && program::TestSheetWindow() != nullptr) {
                 idleWorkReached = true;
                 poll.stop();
-                hop(4 * (TRensyuForm::kAwards + 8));
+                hop(4 * (PracticeWindow::kAwards + 8));
             } else if (elapsed.elapsed() > 20000) {
                 poll.stop();
-                MainForm->close();
+                program::MainWindow()->close();
             }
         });
         poll.start(10);

@@ -88,24 +88,26 @@ class VoiceTest : public QObject {
         services.speech = speech_.get();
         program::CreateMainWindow(services, &guitest::ProgramChoices());
         program::CreateHiddenWindows();
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        guitest::Activate(MainForm);
+        program::MainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program::MainWindow()));
+        guitest::Activate(program::MainWindow());
     }
 
     void openRepeat(int levelItem) {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
 
     void openTest() {
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
     }
 
     QString repeatProblem() {
-        return guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName();
+        return guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->accessibleName();
     }
 
     static void clickSwitch(QWidget* window) {
@@ -140,9 +142,10 @@ class VoiceTest : public QObject {
     }
     void switchInAFreeCorner() {
         QFETCH(QString, window);
-        QWidget* form = window == "MainForm"     ? static_cast<QWidget*>(MainForm)
-                        : window == "RensyuForm" ? static_cast<QWidget*>(RensyuForm)
-                                                 : static_cast<QWidget*>(Form3);
+        QWidget* form = window == "MainForm" ? static_cast<QWidget*>(program::MainWindow())
+                        : window == "RensyuForm"
+                            ? static_cast<QWidget*>(program::PracticeWindow())
+                            : static_cast<QWidget*>(program::TestSheetWindow());
         auto* speaker = guitest::Find(form, "SpeakerSwitch");
         QCOMPARE(speaker->parentWidget(), form);
         QCOMPARE(form->size(), places::ClientSize(window));
@@ -161,11 +164,12 @@ class VoiceTest : public QObject {
         openRepeat(0);
         QWidget* box = QApplication::focusWidget();
         QVERIFY(box != nullptr);
-        clickSwitch(RensyuForm);
+        clickSwitch(program::PracticeWindow());
         QCOMPARE(QApplication::focusWidget(), box);
         for (int i = 0; i < 10; ++i) {
-            guitest::TypeKey(RensyuForm, Qt::Key_Tab);
-            QVERIFY(QApplication::focusWidget() != guitest::Find(RensyuForm, "SpeakerSwitch"));
+            guitest::TypeKey(program::PracticeWindow(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() !=
+                    guitest::Find(program::PracticeWindow(), "SpeakerSwitch"));
         }
     }
 
@@ -176,21 +180,23 @@ class VoiceTest : public QObject {
         QCOMPARE(heard_.played.size(), 1);
         QCOMPARE(heard_.played.last(), Audio({phrases::StartRepeat(), repeatProblem()}));
         for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
-            guitest::AnswerRight(RensyuForm);
+            guitest::AnswerRight(program::PracticeWindow());
             QCOMPARE(heard_.played.size(), answer + 1);
             QCOMPARE(heard_.played.last(), Audio({repeatProblem()}));
         }
-        guitest::Tick(RensyuForm, 42);
-        guitest::AnswerRight(RensyuForm);
+        guitest::Tick(program::PracticeWindow(), 42);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.last(), Audio({awards::PlaceText(5)}));
         QVERIFY(!heard_.played.last().isEmpty());
     }
 
     void combinationRoundIsSaid() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 7);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        const QString problem = guitest::Find<QLineEdit>(RensyuForm, "Edit1")->accessibleName();
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), 7);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        const QString problem =
+            guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1")->accessibleName();
         QVERIFY(problem.endsWith(QStringLiteral(" 10")));
         QCOMPARE(heard_.played.size(), 1);
         QCOMPARE(heard_.played.last(), Audio({phrases::StartCombination(), problem}));
@@ -200,11 +206,11 @@ class VoiceTest : public QObject {
     void noRankNoWords() {
         openRepeat(0);
         for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
-            guitest::AnswerRight(RensyuForm);
+            guitest::AnswerRight(program::PracticeWindow());
         }
         const qsizetype before = heard_.played.size();
-        guitest::Tick(RensyuForm, 100);
-        guitest::AnswerRight(RensyuForm);
+        guitest::Tick(program::PracticeWindow(), 100);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.size(), before);
     }
 
@@ -212,13 +218,13 @@ class VoiceTest : public QObject {
     // Tab or a click (not when the window comes back to the front), and the score.
     void sheetIsSaid() {
         openTest();
-        const auto boxes = guitest::FindRow<QLineEdit>(Form3, "an", 20);
+        const auto boxes = guitest::FindRow<QLineEdit>(program::TestSheetWindow(), "an", 20);
         QCOMPARE(heard_.played.size(), 1);
         QCOMPARE(heard_.played.last(), Audio({phrases::StartTest(), boxes[0]->accessibleName()}));
-        guitest::TypeKey(Form3, Qt::Key_Return);
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), boxes[1]);
         QCOMPARE(heard_.played.last(), Audio({boxes[1]->accessibleName()}));
-        guitest::TypeKey(Form3, Qt::Key_Tab);
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Tab);
         QCOMPARE(heard_.played.last(), Audio({boxes[2]->accessibleName()}));
         QTest::mouseClick(boxes[12], Qt::LeftButton);
         QCOMPARE(heard_.played.last(), Audio({boxes[12]->accessibleName()}));
@@ -226,11 +232,11 @@ class VoiceTest : public QObject {
         QVERIFY(!heard_.played.last().isEmpty());
 
         const qsizetype before = heard_.played.size();
-        guitest::Activate(MainForm);
-        guitest::Activate(Form3);
+        guitest::Activate(program::MainWindow());
+        guitest::Activate(program::TestSheetWindow());
         QCOMPARE(heard_.played.size(), before);
 
-        QTest::mouseClick(guitest::Find(Form3, "Panel3"), Qt::LeftButton);
+        QTest::mouseClick(guitest::Find(program::TestSheetWindow(), "Panel3"), Qt::LeftButton);
         QCOMPARE(heard_.played.last(), Audio({phrases::Score(0)}));
     }
 
@@ -239,18 +245,18 @@ class VoiceTest : public QObject {
     void switchTurnsTheVoiceOffAndOn() {
         QVERIFY(speech_->on());
         QSignalSpy switched(speech_.get(), &Speech::switched);
-        clickSwitch(MainForm);
+        clickSwitch(program::MainWindow());
         QVERIFY(!speech_->on());
         QCOMPARE(switched.size(), 1);
         openRepeat(0);
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QVERIFY(heard_.played.isEmpty());
-        clickSwitch(RensyuForm);
+        clickSwitch(program::PracticeWindow());
         QVERIFY(speech_->on());
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.size(), 1);
         const int stops = heard_.stops;
-        clickSwitch(RensyuForm);
+        clickSwitch(program::PracticeWindow());
         QCOMPARE(heard_.stops, stops + 1);
     }
 
@@ -259,11 +265,11 @@ class VoiceTest : public QObject {
         guitest::SetListening(true);
         QVERIFY(!speech_->on());
         openRepeat(0);
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QVERIFY(heard_.played.isEmpty());
-        clickSwitch(RensyuForm);
+        clickSwitch(program::PracticeWindow());
         QVERIFY(speech_->on());
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.size(), 1);
     }
 
@@ -271,18 +277,18 @@ class VoiceTest : public QObject {
     void nothingFromAHiddenWindow() {
         openRepeat(0);
         const int stops = heard_.stops;
-        RensyuForm->showMinimized();
+        program::PracticeWindow()->showMinimized();
         QCoreApplication::processEvents();
         QVERIFY(heard_.stops > stops);
-        speech_->Say(RensyuForm, {repeatProblem()});
+        speech_->Say(program::PracticeWindow(), {repeatProblem()});
         QCOMPARE(heard_.played.size(), 1);
-        RensyuForm->showNormal();
+        program::PracticeWindow()->showNormal();
         QCoreApplication::processEvents();
         const int stopsBeforeClose = heard_.stops;
-        QTest::mouseClick(guitest::Find(RensyuForm, "Panel2"), Qt::LeftButton);
-        QVERIFY(!RensyuForm->isVisible());
+        QTest::mouseClick(guitest::Find(program::PracticeWindow(), "Panel2"), Qt::LeftButton);
+        QVERIFY(!program::PracticeWindow()->isVisible());
         QVERIFY(heard_.stops > stopsBeforeClose);
-        speech_->Say(Form3, {phrases::StartTest()});
+        speech_->Say(program::TestSheetWindow(), {phrases::StartTest()});
         QCOMPARE(heard_.played.size(), 1);
     }
 
@@ -300,7 +306,7 @@ class VoiceTest : public QObject {
         const QByteArray opening = Audio({phrases::StartRepeat(), repeatProblem()});
         later.Release();
         QCOMPARE(heard_.played, QList<QByteArray>{opening});
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.size(), 2);
         QCOMPARE(heard_.played.last(), Audio({repeatProblem()}));
         QCOMPARE(later.asked.size(), 1);
@@ -312,7 +318,7 @@ class VoiceTest : public QObject {
         HeldBack later;
         freshProgram(&later);
         openRepeat(1);
-        guitest::AnswerRight(RensyuForm);
+        guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(later.asked.size(), 2);
         const QByteArray newest = Audio({repeatProblem()});
         later.Release();
@@ -333,23 +339,23 @@ class VoiceTest : public QObject {
         freshProgram(&later);
         openRepeat(1);
         if (meanwhile == "close") {
-            QTest::mouseClick(guitest::Find(RensyuForm, "Panel2"), Qt::LeftButton);
-            QVERIFY(!RensyuForm->isVisible());
+            QTest::mouseClick(guitest::Find(program::PracticeWindow(), "Panel2"), Qt::LeftButton);
+            QVERIFY(!program::PracticeWindow()->isVisible());
         } else if (meanwhile == "minimise") {
-            RensyuForm->showMinimized();
+            program::PracticeWindow()->showMinimized();
             QCoreApplication::processEvents();
         } else {
-            clickSwitch(RensyuForm);
+            clickSwitch(program::PracticeWindow());
             QVERIFY(!speech_->on());
         }
         later.Release();
         QVERIFY(heard_.played.isEmpty());
         if (meanwhile == "minimise") {
             // Shown again, the window speaks at its next problem.
-            RensyuForm->showNormal();
+            program::PracticeWindow()->showNormal();
             QCoreApplication::processEvents();
-            guitest::Activate(RensyuForm);
-            guitest::AnswerRight(RensyuForm);
+            guitest::Activate(program::PracticeWindow());
+            guitest::AnswerRight(program::PracticeWindow());
             QCOMPARE(heard_.played, QList<QByteArray>{Audio({repeatProblem()})});
         }
     }

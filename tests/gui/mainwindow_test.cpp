@@ -25,39 +25,39 @@ class MainFormTest : public QObject {
   private:
     static inline const QString kWindow = QStringLiteral("MainForm");
 
-    std::int32_t level() const { return guitest::ProgramChoices().Level; }
+    std::int32_t level() const { return guitest::ProgramChoices().level; }
 
   private slots:
     void initTestCase() { guitest::SetUpApplication(); }
 
     void init() {
         guitest::FreshProgram();
-        guitest::Find<QPushButton>(MainForm, "StartButton")->setFocus();
+        guitest::Find<QPushButton>(program::MainWindow(), "StartButton")->setFocus();
     }
 
     void cleanupTestCase() { program::DestroyWindows(); }
 
     void windowProperties() {
-        QCOMPARE(MainForm->windowTitle(), QStringLiteral("MainForm"));
-        QCOMPARE(MainForm->size(), places::ClientSize(kWindow));
-        QCOMPARE(MainForm->minimumSize(), MainForm->maximumSize());
-        const Qt::WindowFlags flags = MainForm->windowFlags();
+        QCOMPARE(program::MainWindow()->windowTitle(), QStringLiteral("MainForm"));
+        QCOMPARE(program::MainWindow()->size(), places::ClientSize(kWindow));
+        QCOMPARE(program::MainWindow()->minimumSize(), program::MainWindow()->maximumSize());
+        const Qt::WindowFlags flags = program::MainWindow()->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(MainForm->font().pixelSize(), 12);
+        QCOMPARE(program::MainWindow()->font().pixelSize(), 12);
         // Fusion under the program's own changes, on every desktop.
         auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
         QVERIFY(proxy != nullptr);
         QCOMPARE(proxy->baseStyle()->name().toLower(), QStringLiteral("fusion"));
-        QVERIFY(!MainForm->windowIcon().isNull());
+        QVERIFY(!program::MainWindow()->windowIcon().isNull());
     }
 
     // Catches the fault of falling back to fontconfig's default Japanese face, which is
     // fixed-pitch and spreads the kana apart. The program's own font (under Wine, where the
     // program loads it) is IPAPGothic's glyphs.
     void baseFontIsAProportionalJapaneseGothic() {
-        const QFontInfo info(guitest::Find<QLabel>(MainForm, "Label1")->font());
+        const QFontInfo info(guitest::Find<QLabel>(program::MainWindow(), "Label1")->font());
         QVERIFY2(info.family().contains(QStringLiteral("PGothic")) ||
                      info.family().contains(QStringLiteral("Noto Sans CJK")) ||
                      info.family() == style::kOwnFontFamily,
@@ -70,7 +70,7 @@ class MainFormTest : public QObject {
     // Every control at its fixed place, in its parent.
     void fixedPlaces() {
         QFETCH(QString, name);
-        places::Check(MainForm, places::Of(kWindow, name));
+        places::Check(program::MainWindow(), places::Of(kWindow, name));
     }
 
     void layout_data() {
@@ -97,7 +97,8 @@ class MainFormTest : public QObject {
 
     // Every control found by its design name, with its text, font and colour.
     void layout() {
-        QWidget* control = guitest::Find(MainForm, QString::fromLatin1(QTest::currentDataTag()));
+        QWidget* control =
+            guitest::Find(program::MainWindow(), QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
@@ -119,25 +120,26 @@ class MainFormTest : public QObject {
     // behind it. Regression: in IPAPGothic at 19 pixels "ちょーむずかしい" needs 135 pixels
     // beside its indicator, and the level groups left it 127: the last "い" lost its right stroke.
     void arrangement() {
-        relations::Check(MainForm, {{QStringLiteral("Label4"), QStringLiteral("Bevel2")},
-                                    {QStringLiteral("Label3"), QStringLiteral("Bevel1")},
-                                    {QStringLiteral("Label2"), QStringLiteral("Bevel3")}});
+        relations::Check(program::MainWindow(),
+                         {{QStringLiteral("Label4"), QStringLiteral("Bevel2")},
+                          {QStringLiteral("Label3"), QStringLiteral("Bevel1")},
+                          {QStringLiteral("Label2"), QStringLiteral("Bevel3")}});
     }
 
     // In IPAPGothic "くりかえし練習" needs 116 pixels and "テスト" 48, two more than their design
     // boxes: a title left at its design width lost the edge of its last character.
     void sectionTitleCutOffInAWiderFont() {
-        for (QLabel* title :
-             {guitest::Find<QLabel>(MainForm, "Label4"), guitest::Find<QLabel>(MainForm, "Label3"),
-              guitest::Find<QLabel>(MainForm, "Label2")}) {
+        for (QLabel* title : {guitest::Find<QLabel>(program::MainWindow(), "Label4"),
+                              guitest::Find<QLabel>(program::MainWindow(), "Label3"),
+                              guitest::Find<QLabel>(program::MainWindow(), "Label2")}) {
             QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
                      qPrintable(title->text()));
         }
         // In the IPAPGothic that dev.sh installs, at least one of them runs wider than its
         // design box, so the check above is not empty.
         const auto wider = [](const char* name) {
-            return guitest::Find<QLabel>(MainForm, QString::fromLatin1(name))->width() >
-                   places::Of(kWindow, QString::fromLatin1(name)).geometry.width();
+            return guitest::Find<QLabel>(program::MainWindow(), QString::fromLatin1(name))
+                       ->width() > places::Of(kWindow, QString::fromLatin1(name)).geometry.width();
         };
         QVERIFY(wider("Label3") || wider("Label2") || wider("Label4"));
     }
@@ -146,15 +148,15 @@ class MainFormTest : public QObject {
         const QStringList levels = {QStringLiteral("かんたん"), QStringLiteral("ふつう"),
                                     QStringLiteral("むずかしい"),
                                     QStringLiteral("ちょーむずかしい")};
-        for (RadioGroup* group : {guitest::Find<RadioGroup>(MainForm, "rgNani"),
-                                  guitest::Find<RadioGroup>(MainForm, "rgsentaku")}) {
+        for (RadioGroup* group : {guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"),
+                                  guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku")}) {
             QCOMPARE(group->count(), 4);
             QCOMPARE(group->title(), QString());
             for (int i = 0; i < 4; ++i) {
                 QCOMPARE(group->button(i)->text(), levels.at(i));
             }
         }
-        RadioGroup* targets = guitest::Find<RadioGroup>(MainForm, "rgRensyu");
+        RadioGroup* targets = guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu");
         QCOMPARE(targets->count(), 8);
         QCOMPARE(targets->button(0)->text(), QStringLiteral("３の練習"));
         QCOMPARE(targets->button(7)->text(), QStringLiteral("１０の練習"));
@@ -173,7 +175,7 @@ class MainFormTest : public QObject {
     void startsWithTheFirstItemsSelectedAndFocusOnTheRepeatStart() {
         // A fresh window, as the program shows it at start.
         Choices choices;
-        TMainForm fresh(choices);
+        MainWindow fresh(choices);
         QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgNani")->itemIndex(), 0);
         QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgRensyu")->itemIndex(), 0);
         QCOMPARE(guitest::Find<RadioGroup>(&fresh, "rgsentaku")->itemIndex(), 0);
@@ -184,66 +186,67 @@ class MainFormTest : public QObject {
 
     void tabOrder() {
         // The click leaves the focus on the chosen item; Tab goes once round from there.
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), 5);
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), 5);
         const QList<QWidget*> expected = {
-            guitest::Find<QPushButton>(MainForm, "BitBtn2"),
-            guitest::Find<QPushButton>(MainForm, "BitBtn3"),
-            guitest::Find<RadioGroup>(MainForm, "rgsentaku")->button(0),
-            guitest::Find<QPushButton>(MainForm, "StartButton"),
-            guitest::Find<RadioGroup>(MainForm, "rgNani")->button(0),
-            guitest::Find<QPushButton>(MainForm, "BitBtn1"),
-            guitest::Find<RadioGroup>(MainForm, "rgRensyu")->button(5)};
+            guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+            guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+            guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku")->button(0),
+            guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+            guitest::Find<RadioGroup>(program::MainWindow(), "rgNani")->button(0),
+            guitest::Find<QPushButton>(program::MainWindow(), "BitBtn1"),
+            guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu")->button(5)};
         for (QWidget* next : expected) {
-            guitest::TypeKey(MainForm, Qt::Key_Tab);
+            guitest::TypeKey(program::MainWindow(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
     }
 
     void arrowKeysMoveWithinARadioGroup() {
-        RadioGroup* targets = guitest::Find<RadioGroup>(MainForm, "rgRensyu");
+        RadioGroup* targets = guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu");
         targets->button(0)->setFocus();
-        guitest::TypeKey(MainForm, Qt::Key_Down);
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Down);
         QCOMPARE(targets->itemIndex(), 1);
-        guitest::TypeKey(MainForm, Qt::Key_Right);  // same row, right column
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Right);  // same row, right column
         QCOMPARE(targets->itemIndex(), 5);
         QCOMPARE(QApplication::focusWidget(), targets->button(5));
-        guitest::TypeKey(MainForm, Qt::Key_Up);
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Up);
         QCOMPARE(targets->itemIndex(), 4);
-        guitest::TypeKey(MainForm, Qt::Key_Left);
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Left);
         QCOMPARE(targets->itemIndex(), 0);
-        guitest::TypeKey(MainForm, Qt::Key_Up);  // wraps to the last item
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Up);  // wraps to the last item
         QCOMPARE(targets->itemIndex(), 7);
         // The other groups are untouched.
-        QCOMPARE(guitest::Find<RadioGroup>(MainForm, "rgNani")->itemIndex(), 0);
+        QCOMPARE(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani")->itemIndex(), 0);
     }
 
     void enterPressesTheFocusedButton() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 2);
-        guitest::Find<QPushButton>(MainForm, "BitBtn3")->setFocus();
-        guitest::TypeKey(MainForm, Qt::Key_Return);
-        QVERIFY(Form3->isVisible());
-        QVERIFY(!RensyuForm->isVisible());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), 2);
+        guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3")->setFocus();
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Return);
+        QVERIFY(program::TestSheetWindow()->isVisible());
+        QVERIFY(!program::PracticeWindow()->isVisible());
         QCOMPARE(level(), 3);
-        QCOMPARE(QApplication::activeModalWidget(), Form3);
+        QCOMPARE(QApplication::activeModalWidget(), program::TestSheetWindow());
     }
 
     void enterOnARadioGroupStartsTheRepeatPractice() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 1);
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 3);
-        guitest::Find<RadioGroup>(MainForm, "rgsentaku")->button(3)->setFocus();
-        guitest::TypeKey(MainForm, Qt::Key_Enter);
-        QVERIFY(RensyuForm->isVisible());
-        QVERIFY(!Form3->isVisible());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 1);
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), 3);
+        guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku")->button(3)->setFocus();
+        guitest::TypeKey(program::MainWindow(), Qt::Key_Enter);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QVERIFY(!program::TestSheetWindow()->isVisible());
         QCOMPARE(level(), 2);  // from rgNani, not rgsentaku
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());
     }
 
     void altSPressesTheRepeatStartWhereverTheFocusIs() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 3);
-        guitest::Find<QPushButton>(MainForm, "BitBtn3")->setFocus();
-        guitest::TypeKey(MainForm, Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(RensyuForm->isVisible());  // an accelerator animates its click first
-        QVERIFY(!Form3->isVisible());
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 3);
+        guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3")->setFocus();
+        guitest::TypeKey(program::MainWindow(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(
+            program::PracticeWindow()->isVisible());  // an accelerator animates its click first
+        QVERIFY(!program::TestSheetWindow()->isVisible());
         QCOMPARE(level(), 4);
     }
 
@@ -265,40 +268,41 @@ class MainFormTest : public QObject {
         QFETCH(int, item);
         QFETCH(int, level);
         QFETCH(int, rensyuIndex);
-        guitest::ProgramChoices().Level = -1;
-        guitest::ProgramChoices().RensyuIndex = -1;
-        RadioGroup* groups[] = {guitest::Find<RadioGroup>(MainForm, "rgNani"),
-                                guitest::Find<RadioGroup>(MainForm, "rgRensyu"),
-                                guitest::Find<RadioGroup>(MainForm, "rgsentaku")};
-        QPushButton* buttons[] = {guitest::Find<QPushButton>(MainForm, "StartButton"),
-                                  guitest::Find<QPushButton>(MainForm, "BitBtn2"),
-                                  guitest::Find<QPushButton>(MainForm, "BitBtn3")};
-        QWidget* windows[] = {RensyuForm, RensyuForm, Form3};
+        guitest::ProgramChoices().level = -1;
+        guitest::ProgramChoices().combinationIndex = -1;
+        RadioGroup* groups[] = {guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"),
+                                guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"),
+                                guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku")};
+        QPushButton* buttons[] = {guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                                  guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                                  guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3")};
+        QWidget* windows[] = {program::PracticeWindow(), program::PracticeWindow(),
+                              program::TestSheetWindow()};
         guitest::Choose(groups[which], item);
         QTest::mouseClick(buttons[which], Qt::LeftButton);
         QVERIFY(windows[which]->isVisible());
-        QCOMPARE(guitest::ProgramChoices().Level, level);
-        QCOMPARE(guitest::ProgramChoices().RensyuIndex, rensyuIndex);
+        QCOMPARE(guitest::ProgramChoices().level, level);
+        QCOMPARE(guitest::ProgramChoices().combinationIndex, rensyuIndex);
     }
 
     // Both exercises share one Level: the last start action decides it.
     void testThenRepeatLeavesLevelAtTheRepeatChoice() {
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), 3);
-        guitest::Find<QPushButton>(MainForm, "BitBtn3")->click();
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), 3);
+        guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3")->click();
         QCOMPARE(level(), 4);
-        Form3->close();
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), 0);
-        guitest::Find<QPushButton>(MainForm, "StartButton")->click();
+        program::TestSheetWindow()->close();
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 0);
+        guitest::Find<QPushButton>(program::MainWindow(), "StartButton")->click();
         QCOMPARE(level(), 1);
     }
 
     void altCClosesTheMainWindow() {
-        guitest::TypeKey(MainForm, Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(!MainForm->isVisible());
-        QVERIFY(!RensyuForm->isVisible());
-        QVERIFY(!Form3->isVisible());
+        guitest::TypeKey(program::MainWindow(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!program::MainWindow()->isVisible());
+        QVERIFY(!program::PracticeWindow()->isVisible());
+        QVERIFY(!program::TestSheetWindow()->isVisible());
     }
 };
 
 QTEST_MAIN(MainFormTest)
-#include "mainform_test.moc"
+#include "mainwindow_test.moc"

@@ -36,7 +36,7 @@ const QString kWindow = QStringLiteral("RensyuForm");
 // 2-pixel strip of their clear margins, by design.
 QList<relations::Overlap> CountingNeighbours() {
     QList<relations::Overlap> neighbours;
-    for (int first : {TRensyuForm::kAwards + 1, TRensyuForm::kAwards + 6}) {
+    for (int first : {PracticeWindow::kAwards + 1, PracticeWindow::kAwards + 6}) {
         for (int n = first; n < first + 4; ++n) {
             neighbours.append(
                 {QStringLiteral("Image%1").arg(n), QStringLiteral("Image%1").arg(n + 1)});
@@ -50,8 +50,8 @@ std::uint64_t g_clock = 0;
 // The control numbers (1 to 20) of the pictures now shown.
 QList<int> VisiblePictures() {
     QList<int> shown;
-    for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
-        if (guitest::FindIndexed<PictureControl>(RensyuForm, "Image",
+    for (int n = 1; n <= PracticeWindow::kPictures; ++n) {
+        if (guitest::FindIndexed<PictureControl>(program::PracticeWindow(), "Image",
                                                  static_cast<std::size_t>(n - 1))
                 ->isVisible()) {
             shown.append(n);
@@ -62,13 +62,13 @@ QList<int> VisiblePictures() {
 
 QList<int> VisibleAwards() {
     QList<int> shown = VisiblePictures();
-    shown.removeIf([](int n) { return n > TRensyuForm::kAwards; });
+    shown.removeIf([](int n) { return n > PracticeWindow::kAwards; });
     return shown;
 }
 
 QList<int> VisibleCounting() {
     QList<int> shown = VisiblePictures();
-    shown.removeIf([](int n) { return n <= TRensyuForm::kAwards; });
+    shown.removeIf([](int n) { return n <= PracticeWindow::kAwards; });
     return shown;
 }
 
@@ -77,14 +77,14 @@ QList<int> VisibleCounting() {
 void CheckArrangement(drill::PracticeKind kind) {
     const bool repeat = kind == drill::PracticeKind::Repeat;
     for (const char* name : {"ans1", "Bevel1", "number2"}) {
-        QVERIFY2(
-            guitest::Find<QWidget>(RensyuForm, QString::fromLatin1(name))->isVisible() == repeat,
-            name);
+        QVERIFY2(guitest::Find<QWidget>(program::PracticeWindow(), QString::fromLatin1(name))
+                         ->isVisible() == repeat,
+                 name);
     }
     for (const char* name : {"Edit1", "lbkekka", "Bevel3"}) {
-        QVERIFY2(
-            guitest::Find<QWidget>(RensyuForm, QString::fromLatin1(name))->isVisible() == !repeat,
-            name);
+        QVERIFY2(guitest::Find<QWidget>(program::PracticeWindow(), QString::fromLatin1(name))
+                         ->isVisible() == !repeat,
+                 name);
     }
 }
 
@@ -96,27 +96,30 @@ class RensyuFormTest : public QObject {
   private:
     Choices freshChoices_;
     drill::RandomSource freshRandom_;
-    std::unique_ptr<TRensyuForm> fresh_;  // a window that is never opened, given the real services
+    std::unique_ptr<PracticeWindow>
+        fresh_;  // a window that is never opened, given the real services
     std::unique_ptr<guitest::ErrorRecorder> errors_;
 
     void openRepeat(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgNani"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "StartButton"), Qt::LeftButton);
-        QVERIFY(RensyuForm->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
+                          Qt::LeftButton);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
 
     void openCombination(int targetItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgRensyu"), targetItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(RensyuForm->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), targetItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
+                          Qt::LeftButton);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
     }
 
-    void type(const QString& text) { guitest::TypeText(RensyuForm, text); }
-    void answerRight() { guitest::AnswerRight(RensyuForm); }
+    void type(const QString& text) { guitest::TypeText(program::PracticeWindow(), text); }
+    void answerRight() { guitest::AnswerRight(program::PracticeWindow()); }
     const QList<guitest::ErrorReport>& errors() const { return errors_->reports; }
 
     QLineEdit* focusedBox() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
@@ -125,7 +128,7 @@ class RensyuFormTest : public QObject {
     void initTestCase() {
         guitest::SetUpApplication();
         guitest::SetClock([] { return g_clock; });
-        fresh_ = std::make_unique<TRensyuForm>(freshChoices_, freshRandom_);
+        fresh_ = std::make_unique<PracticeWindow>(freshChoices_, freshRandom_);
     }
 
     void init() {
@@ -143,32 +146,34 @@ class RensyuFormTest : public QObject {
 
     void windowProperties() {
         openRepeat(0, 17);
-        QCOMPARE(RensyuForm->windowTitle(), QStringLiteral("RensyuForm"));
-        QCOMPARE(RensyuForm->size(), places::ClientSize(kWindow));
-        QCOMPARE(RensyuForm->minimumSize(), RensyuForm->maximumSize());
-        const Qt::WindowFlags flags = RensyuForm->windowFlags();
+        QCOMPARE(program::PracticeWindow()->windowTitle(), QStringLiteral("RensyuForm"));
+        QCOMPARE(program::PracticeWindow()->size(), places::ClientSize(kWindow));
+        QCOMPARE(program::PracticeWindow()->minimumSize(),
+                 program::PracticeWindow()->maximumSize());
+        const Qt::WindowFlags flags = program::PracticeWindow()->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(RensyuForm->font().pixelSize(), 12);
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+        QCOMPARE(program::PracticeWindow()->font().pixelSize(), 12);
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());
 
-        for (QLineEdit* box : {guitest::Find<QLineEdit>(RensyuForm, "ans1"),
-                               guitest::Find<QLineEdit>(RensyuForm, "Edit1")}) {
+        for (QLineEdit* box : {guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"),
+                               guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1")}) {
             QCOMPARE(box->maxLength(), 2);
             QCOMPARE(box->font().pixelSize(), 35);
         }
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->minimum(), 0);
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->maximum(), 10);
-        QVERIFY(!guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->isTextVisible());
-        QCOMPARE(guitest::Find<PanelButton>(RensyuForm, "Panel2")->caption(),
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->minimum(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->maximum(), 10);
+        QVERIFY(
+            !guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->isTextVisible());
+        QCOMPARE(guitest::Find<PanelButton>(program::PracticeWindow(), "Panel2")->caption(),
                  QStringLiteral("閉じる"));
         QCOMPARE(guitest::Find<QTimer>(fresh_.get(), "Timer1")->interval(), 1000);
         // Award picture n in Image n (each has its own size), the fruit in all ten counting slots.
-        for (int n = 1; n <= TRensyuForm::kPictures; ++n) {
+        for (int n = 1; n <= PracticeWindow::kPictures; ++n) {
             const QImage& picture =
-                n <= TRensyuForm::kAwards ? pictures::Award(n) : pictures::Counting();
-            QCOMPARE(guitest::FindIndexed<PictureControl>(RensyuForm, "Image",
+                n <= PracticeWindow::kAwards ? pictures::Award(n) : pictures::Counting();
+            QCOMPARE(guitest::FindIndexed<PictureControl>(program::PracticeWindow(), "Image",
                                                           static_cast<std::size_t>(n - 1))
                          ->picture()
                          .size(),
@@ -242,7 +247,7 @@ class RensyuFormTest : public QObject {
             openRepeat(item, 17);
         }
         QCOMPARE(!VisibleCounting().isEmpty(), counting);
-        relations::Check(RensyuForm, CountingNeighbours());
+        relations::Check(program::PracticeWindow(), CountingNeighbours());
     }
 
     // "かんたん" with 3 + 1: three counting pictures above the first number (middle, left, right),
@@ -251,11 +256,13 @@ class RensyuFormTest : public QObject {
         // Clock 17, draws of 4 (+1): seed 2291188822 -> 2 -> first 3; seed 583019951 -> 0 ->
         // second 1.
         openRepeat(0, 17);
-        QCOMPARE(guitest::ProgramChoices().Level, 1);
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+        QCOMPARE(guitest::ProgramChoices().level, 1);
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->text(),
                  QStringLiteral("\u3000\u3000くりかえし練習"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                 QStringLiteral("1"));
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
         QCOMPARE(VisibleAwards(), QList<int>{});
         // The repeat arrangement, the focus in its answer box.
@@ -263,24 +270,27 @@ class RensyuFormTest : public QObject {
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName(),
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->accessibleName(),
                  QStringLiteral("3 たす 1 は"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
 
         // Clock 37, draws of 4 (+1): 0 -> second's candidate 1, the shown 1, drawn again later;
         // 2 -> first's candidate 3, the shown 3, drawn again; 1 -> first 2; 3 -> second 4.
         g_clock = 37;
         type(QStringLiteral("4"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("2"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                 QStringLiteral("4"));
         // 2: middle and left of it; 4: middle, left, right, far left. The far right slots stay
         // empty at this level.
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->accessibleName(),
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(), QString());
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->accessibleName(),
                  QStringLiteral("2 たす 4 は"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
     }
 
     void noCountingPicturesAboveLevelOne_data() {
@@ -293,12 +303,13 @@ class RensyuFormTest : public QObject {
     void noCountingPicturesAboveLevelOne() {
         QFETCH(int, levelItem);
         openRepeat(levelItem, 17);
-        QCOMPARE(guitest::ProgramChoices().Level, levelItem + 1);
+        QCOMPARE(guitest::ProgramChoices().level, levelItem + 1);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(VisibleCounting(), QList<int>{});
             g_clock += 1000003;
             answerRight();
-            QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), i + 1);
+            QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(),
+                     i + 1);
         }
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
@@ -308,13 +319,14 @@ class RensyuFormTest : public QObject {
     void combinationRoundAfterAnEasyRepeatRoundShowsNoCountingPictures() {
         openRepeat(0, 17);
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 14, 18}));
-        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
-        QVERIFY(!RensyuForm->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::PracticeWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::PracticeWindow()->isVisible());
         openCombination(2, 0);
-        QCOMPARE(guitest::ProgramChoices().Level, 1);
+        QCOMPARE(guitest::ProgramChoices().level, 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
         type(QStringLiteral("0"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
 
@@ -324,34 +336,40 @@ class RensyuFormTest : public QObject {
         // shown 5 - draw: 5, then 5 again (drawn again), then 1. A reseed would repeat 5, 5.
         openCombination(2, 0);
         g_clock = 37;
-        QCOMPARE(guitest::ProgramChoices().RensyuIndex, 2);
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+        QCOMPARE(guitest::ProgramChoices().combinationIndex, 2);
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->text(),
                  QStringLiteral("くみあわせ基本練習"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("5"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text(),
+                 QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("5"));
         CheckArrangement(drill::PracticeKind::Combination);
         if (QTest::currentTestFailed()) {
             return;
         }
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "Edit1"));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->accessibleName(),
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1"));
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1")->accessibleName(),
                  QStringLiteral("5 と いくつ で 5"));
         QCOMPARE(VisibleCounting(), QList<int>{});
 
         type(QStringLiteral("0"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("1"));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "Edit1")->text(), QString());
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1")->text(), QString());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), QList<int>{});
     }
 
     void combinationTargetTen() {
         // Clock 5, draw of 10: seed 673879066 -> 1, shown 10 - 1 = 9.
         openCombination(7, 5);
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbkekka")->text(), QStringLiteral("10"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("9"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbkekka")->text(),
+                 QStringLiteral("10"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("9"));
         type(QStringLiteral("1"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
     }
 
     // Catches a check at the key press (the "1" of 12 would be the whole answer) and a box that
@@ -360,36 +378,45 @@ class RensyuFormTest : public QObject {
         // Clock 13, draws of 9 (+1): seed 1752085570 -> 3 -> first 4; seed 3509292363 -> 7 ->
         // second 8.
         openRepeat(1, 13);
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("4"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("8"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                 QStringLiteral("8"));
         type(QStringLiteral("1"));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("1"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
-        QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_2);
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("12"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_2);
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number1")->text() != QStringLiteral("4"));
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "number2")->text() != QStringLiteral("8"));
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
+        QTest::keyPress(program::PracticeWindow()->windowHandle(), Qt::Key_2);
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("12"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
+        QTest::keyRelease(program::PracticeWindow()->windowHandle(), Qt::Key_2);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(), QString());
+        QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text() !=
+                QStringLiteral("4"));
+        QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text() !=
+                QStringLiteral("8"));
         QCOMPARE(errors().size(), 0);
     }
 
     void wrongAnswerStaysUntilTheChildChangesIt() {
         openRepeat(0, 17);  // 3 + 1
         type(QStringLiteral("5"));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("5"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("1"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                 QStringLiteral("1"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
         // Deleting the last digit leaves an empty box, which is not checked.
-        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
-        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(), QString());
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
         QCOMPARE(errors().size(), 0);
         type(QStringLiteral("4"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
     }
 
     // A text that is not an integer is reported at each key release that finds it there; the
@@ -398,16 +425,18 @@ class RensyuFormTest : public QObject {
         openRepeat(0, 17);
         type(QStringLiteral("a"));
         QCOMPARE(errors().size(), 1);
-        QCOMPARE(errors()[0].parent, RensyuForm);
+        QCOMPARE(errors()[0].parent, program::PracticeWindow());
         QCOMPARE(errors()[0].text, QStringLiteral("'a' は整数ではありません."));
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
         // A key that does not change the text checks it again.
-        guitest::TypeKey(RensyuForm, Qt::Key_Left);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Left);
         QCOMPARE(errors().size(), 2);
-        guitest::TypeKey(RensyuForm, Qt::Key_End);
-        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_End);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
         type(QStringLiteral("-"));
         QCOMPARE(errors().size(), 4);
         QCOMPARE(errors()[3].text, QStringLiteral("'-' は整数ではありません."));
@@ -419,8 +448,8 @@ class RensyuFormTest : public QObject {
     void enterThatDismissesTheErrorBoxDoesNotBringItBack() {
         errors_.reset();
         openRepeat(0, 17);
-        QTest::keyPress(RensyuForm->windowHandle(), Qt::Key_A);
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_A);
+        QTest::keyPress(program::PracticeWindow()->windowHandle(), Qt::Key_A);
+        QTest::keyRelease(program::PracticeWindow()->windowHandle(), Qt::Key_A);
         QPointer<QMessageBox> box = guitest::OpenErrorBox();
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("'a' は整数ではありません."));
@@ -432,26 +461,28 @@ class RensyuFormTest : public QObject {
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(guitest::Dismissed(box));  // dismissed
         // The window system gives the focus back to the window under the box.
-        RensyuForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
+        program::PracticeWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
 
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
+        QTest::keyRelease(program::PracticeWindow()->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());
 
         // The next real key release checks again while the text is still not a number.
-        guitest::TypeKey(RensyuForm, Qt::Key_Right);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Right);
         box = guitest::OpenErrorBox();
         QVERIFY(box);
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(guitest::Dismissed(box));
-        RensyuForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
-        QTest::keyRelease(RensyuForm->windowHandle(), Qt::Key_Return);
+        program::PracticeWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        QTest::keyRelease(program::PracticeWindow()->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
-        QCOMPARE(QApplication::activeModalWidget(), RensyuForm);
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
+        QCOMPARE(QApplication::activeModalWidget(), program::PracticeWindow());
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("a"));
     }
 
     // The window's one box is shown again for the next error; it must then say the new text, to
@@ -465,10 +496,10 @@ class RensyuFormTest : public QObject {
         QCOMPARE(box->accessibleName(), QStringLiteral("'a' は整数ではありません."));
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         QTRY_VERIFY(guitest::Dismissed(box));
-        RensyuForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        program::PracticeWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
 
-        guitest::TypeKey(RensyuForm, Qt::Key_Backspace);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Backspace);
         type(QStringLiteral("-"));
         QCOMPARE(guitest::OpenErrorBox(), box.data());
         QCOMPARE(box->text(), QStringLiteral("'-' は整数ではありません."));
@@ -488,7 +519,7 @@ class RensyuFormTest : public QObject {
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowActive(box));
 
-        guitest::Activate(RensyuForm);  // as the window manager does on the click
+        guitest::Activate(program::PracticeWindow());  // as the window manager does on the click
         QTRY_COMPARE(QApplication::activeWindow(), box.data());
         QCOMPARE(QApplication::focusWidget(), box->button(QMessageBox::Ok));
         QTest::keyPress(box->windowHandle(), Qt::Key_Return);
@@ -499,17 +530,18 @@ class RensyuFormTest : public QObject {
     // keys, and the answer box got none.
     void activatingTheMainWindowBehindThePracticeGivesTheKeysBack() {
         openRepeat(0, 17);
-        QVERIFY(QTest::qWaitForWindowActive(RensyuForm));
+        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
 
-        guitest::Activate(MainForm);
-        QTRY_COMPARE(QApplication::activeWindow(), RensyuForm);
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "ans1"));
+        guitest::Activate(program::MainWindow());
+        QTRY_COMPARE(QApplication::activeWindow(), program::PracticeWindow());
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
     }
 
     // A held key repeats; only its last release is a check ("aa" once, never "a" on the way).
     void autoRepeatedReleaseIsNotACheck() {
         openRepeat(0, 17);
-        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
+        QLineEdit* box = guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1");
         auto send = [box](QEvent::Type type, bool repeat) {
             QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), repeat);
             QApplication::sendEvent(box, &event);
@@ -536,8 +568,8 @@ class RensyuFormTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, text);
         openRepeat(0, 17);
-        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
-        guitest::TypeKey(RensyuForm, Qt::Key_A);
+        QLineEdit* box = guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1");
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_A);
         QCOMPARE(errors().size(), 1);
         // The press went to the error box; the held key repeats into the answer box.
         auto send = [&](QEvent::Type type, bool repeat) {
@@ -552,7 +584,7 @@ class RensyuFormTest : public QObject {
         send(QEvent::KeyRelease, false);
         QCOMPARE(errors().size(), 1);
         // A new key is a check again.
-        guitest::TypeKey(RensyuForm, Qt::Key_Right);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Right);
         QCOMPARE(errors().size(), 2);
     }
 
@@ -562,8 +594,8 @@ class RensyuFormTest : public QObject {
     // was taken as a check of the same text, so the box came back with no new key pressed.
     void repeatReportedAsANewPressAfterTheErrorBoxDoesNotBringItBack() {
         openRepeat(0, 17);
-        QLineEdit* box = guitest::Find<QLineEdit>(RensyuForm, "ans1");
-        guitest::TypeKey(RensyuForm, Qt::Key_A);
+        QLineEdit* box = guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1");
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_A);
         QCOMPARE(errors().size(), 1);
         auto send = [box](QEvent::Type type, bool repeat, quint64 time) {
             QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
@@ -580,7 +612,8 @@ class RensyuFormTest : public QObject {
         send(QEvent::KeyPress, false, 1300);
         send(QEvent::KeyRelease, false, 1350);
         QCOMPARE(errors().size(), 2);
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QStringLiteral("a"));
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(),
+                 QStringLiteral("a"));
     }
 
     // Every band of the rank table at its boundaries, written out: the seconds, the award pictures
@@ -617,24 +650,24 @@ class RensyuFormTest : public QObject {
             g_clock += 7919;
             answerRight();
         }
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 9);
-        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 9);
+        QVERIFY(guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
-        guitest::Tick(RensyuForm, seconds);
+        guitest::Tick(program::PracticeWindow(), seconds);
         answerRight();
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 10);
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
-        QVERIFY(guitest::Find<QLabel>(RensyuForm, "lbComplate")->isVisible());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(), title);
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 10);
+        QVERIFY(!guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->text(), title);
         QList<int> expected;
         for (int n = 1; n <= awards; ++n) {
             expected.append(n);
         }
         QCOMPARE(VisibleAwards(), expected);
-        QLabel* label = guitest::Find<QLabel>(RensyuForm, "lbComplate");
+        QLabel* label = guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate");
         QVERIFY(label->font().pixelSize() >= 48);
         QCOMPARE(errors().size(), 0);
-        relations::Check(RensyuForm);
+        relations::Check(program::PracticeWindow());
     }
 
     // After a completed round the window opens with its problem panel and without pictures;
@@ -646,16 +679,17 @@ class RensyuFormTest : public QObject {
             answerRight();
         }
         type(QStringLiteral("9"));  // a wrong answer left in the box
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 4);
-        QTest::mouseClick(guitest::Find<PanelButton>(RensyuForm, "Panel2"), Qt::LeftButton);
-        QVERIFY(!RensyuForm->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 4);
+        QTest::mouseClick(guitest::Find<PanelButton>(program::PracticeWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::PracticeWindow()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QString());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QString());
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(), QString());
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(), QString());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
         QCOMPARE(VisibleCounting(), QList<int>{});
-        QCOMPARE(guitest::Find<QLineEdit>(RensyuForm, "ans1")->text(), QString());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "lbComplate")->text(),
+        QCOMPARE(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->text(), QString());
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "lbComplate")->text(),
                  QStringLiteral("\u3000\u3000くりかえし練習"));
 
         openRepeat(1, 17);
@@ -663,36 +697,38 @@ class RensyuFormTest : public QObject {
             g_clock += 101;
             answerRight();
         }
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
         QVERIFY(!VisibleAwards().isEmpty());
-        QVERIFY(RensyuForm->windowHandle()->close());  // the title bar's close button
-        QVERIFY(!RensyuForm->isVisible());
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
+        QVERIFY(
+            program::PracticeWindow()->windowHandle()->close());  // the title bar's close button
+        QVERIFY(!program::PracticeWindow()->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
 
         openCombination(0, 17);
-        QVERIFY(guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
         QCOMPARE(VisibleAwards(), QList<int>{});
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 0);
-        QCOMPARE(QApplication::focusWidget(), guitest::Find<QLineEdit>(RensyuForm, "Edit1"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 0);
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::Find<QLineEdit>(program::PracticeWindow(), "Edit1"));
     }
 
     // A child pressing Escape must not lose the round, asking or complete.
     void escapeDoesNotClose() {
         openRepeat(0, 17);
         type(QStringLiteral("4"));
-        guitest::TypeKey(RensyuForm, Qt::Key_Escape);
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Escape);
         QApplication::processEvents();
-        QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
         for (int i = 0; i < 9; ++i) {
             g_clock += 101;
             answerRight();
         }
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
-        guitest::TypeKey(RensyuForm, Qt::Key_Escape);
+        QVERIFY(!guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
+        guitest::TypeKey(program::PracticeWindow(), Qt::Key_Escape);
         QApplication::processEvents();
-        QVERIFY(RensyuForm->isVisible());
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 10);
+        QVERIFY(program::PracticeWindow()->isVisible());
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 10);
     }
 
     // Minimising and restoring is not a new showing: the problem, the progress, the seconds and
@@ -701,17 +737,19 @@ class RensyuFormTest : public QObject {
         openRepeat(0, 17);
         g_clock = 37;
         type(QStringLiteral("4"));  // now 2 + 4
-        guitest::Tick(RensyuForm, 33);
+        guitest::Tick(program::PracticeWindow(), 33);
         g_clock = 5;  // a new opening would now draw other numbers
-        RensyuForm->showMinimized();
+        program::PracticeWindow()->showMinimized();
         QApplication::processEvents();
-        QVERIFY(RensyuForm->isMinimized());
-        RensyuForm->showNormal();
+        QVERIFY(program::PracticeWindow()->isMinimized());
+        program::PracticeWindow()->showNormal();
         QApplication::processEvents();
-        QVERIFY(!RensyuForm->isMinimized());
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number1")->text(), QStringLiteral("2"));
-        QCOMPARE(guitest::Find<QLabel>(RensyuForm, "number2")->text(), QStringLiteral("4"));
-        QCOMPARE(guitest::Find<QProgressBar>(RensyuForm, "pBsinkou")->value(), 1);
+        QVERIFY(!program::PracticeWindow()->isMinimized());
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number1")->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(guitest::Find<QLabel>(program::PracticeWindow(), "number2")->text(),
+                 QStringLiteral("4"));
+        QCOMPARE(guitest::Find<QProgressBar>(program::PracticeWindow(), "pBsinkou")->value(), 1);
         QCOMPARE(VisibleCounting(), (QList<int>{12, 13, 16, 17, 18, 19}));
 
         for (int i = 0; i < 9; ++i) {
@@ -721,12 +759,12 @@ class RensyuFormTest : public QObject {
         // The 33 seconds before the minimising still count: the fourth place, seven awards.
         const QList<int> awards = VisibleAwards();
         QCOMPARE(awards, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
-        RensyuForm->showMinimized();
+        program::PracticeWindow()->showMinimized();
         QApplication::processEvents();
-        RensyuForm->showNormal();
+        program::PracticeWindow()->showNormal();
         QApplication::processEvents();
         QCOMPARE(VisibleAwards(), awards);
-        QVERIFY(!guitest::Find<QFrame>(RensyuForm, "Panel1")->isVisible());
+        QVERIFY(!guitest::Find<QFrame>(program::PracticeWindow(), "Panel1")->isVisible());
     }
 
     // Catches a clock that only the repeat box starts (a combination round would never be
@@ -741,7 +779,7 @@ class RensyuFormTest : public QObject {
         QFETCH(bool, combination);
         Choices choices;
         drill::RandomSource random([] { return g_clock; });
-        TRensyuForm form(choices, random, guitest::TestServices());  // its clock has never run
+        PracticeWindow form(choices, random, guitest::TestServices());  // its clock has never run
         const auto open = [&] {
             if (combination) {
                 form.OpenCombinationRound(2);
@@ -779,4 +817,4 @@ class RensyuFormTest : public QObject {
 };
 
 QTEST_MAIN(RensyuFormTest)
-#include "rensyudisp_test.moc"
+#include "practicewindow_test.moc"

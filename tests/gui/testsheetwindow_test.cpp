@@ -50,8 +50,9 @@ std::uint64_t g_clock = kClock1036;
 
 QSet<int> VisibleMarks() {
     QSet<int> rows;
-    for (int i = 0; i < TForm3::kRows; ++i) {
-        if (guitest::FindIndexed<PictureControl>(Form3, "Image", i)->isVisible()) {
+    for (int i = 0; i < TestSheetWindow::kRows; ++i) {
+        if (guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", i)
+                ->isVisible()) {
             rows.insert(i + 1);
         }
     }
@@ -60,7 +61,8 @@ QSet<int> VisibleMarks() {
 
 QStringList Answers() {
     QStringList texts;
-    for (QLineEdit* box : guitest::FindRow<QLineEdit>(Form3, "an", TForm3::kRows)) {
+    for (QLineEdit* box :
+         guitest::FindRow<QLineEdit>(program::TestSheetWindow(), "an", TestSheetWindow::kRows)) {
         texts << box->text();
     }
     return texts;
@@ -75,20 +77,24 @@ class TestSheetWindowTest : public QObject {
     // Opens the test from the main window at the level item given, with the clock reading `clock`.
     void openTest(int levelItem, std::uint64_t clock) {
         g_clock = clock;
-        guitest::Choose(guitest::Find<RadioGroup>(MainForm, "rgsentaku"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(MainForm, "BitBtn3"), Qt::LeftButton);
-        QVERIFY(Form3->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), levelItem);
+        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
+                          Qt::LeftButton);
+        QVERIFY(program::TestSheetWindow()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
     }
 
     void answer(int row, const QString& text) {
-        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", row - 1);
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row - 1);
         box->selectAll();
         QTest::keyClicks(box, text);
         QCOMPARE(box->text(), text);
     }
 
-    void score() { QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel3"), Qt::LeftButton); }
+    void score() {
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
+                          Qt::LeftButton);
+    }
 
   private slots:
     void initTestCase() {
@@ -98,26 +104,27 @@ class TestSheetWindowTest : public QObject {
 
     void init() {
         guitest::FreshProgram();
-        Form3->close();
-        guitest::Activate(MainForm);
+        program::TestSheetWindow()->close();
+        guitest::Activate(program::MainWindow());
         openTest(1, kClock1036);
     }
 
     void cleanup() {
-        Form3->showNormal();
-        Form3->close();
+        program::TestSheetWindow()->showNormal();
+        program::TestSheetWindow()->close();
     }
 
     void cleanupTestCase() { guitest::SetClock({}); }
 
     void windowProperties() {
-        QCOMPARE(Form3->windowTitle(), QStringLiteral("Form3"));
-        QCOMPARE(Form3->size(), places::ClientSize(kWindow));
-        QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
-        QVERIFY(Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(Form3->font().pixelSize(), 12);
-        QCOMPARE(QApplication::activeModalWidget(), Form3);
+        QCOMPARE(program::TestSheetWindow()->windowTitle(), QStringLiteral("Form3"));
+        QCOMPARE(program::TestSheetWindow()->size(), places::ClientSize(kWindow));
+        QCOMPARE(program::TestSheetWindow()->minimumSize(),
+                 program::TestSheetWindow()->maximumSize());
+        QVERIFY(program::TestSheetWindow()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!program::TestSheetWindow()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(program::TestSheetWindow()->font().pixelSize(), 12);
+        QCOMPARE(QApplication::activeModalWidget(), program::TestSheetWindow());
     }
 
     // Every control at its fixed place, in its parent: the window's own and every element of
@@ -126,7 +133,7 @@ class TestSheetWindowTest : public QObject {
 
     void fixedPlaces() {
         QFETCH(QString, name);
-        places::Check(Form3, places::Of(kWindow, name));
+        places::Check(program::TestSheetWindow(), places::Of(kWindow, name));
     }
 
     void controlsOnTheWindow_data() {
@@ -143,7 +150,8 @@ class TestSheetWindowTest : public QObject {
 
     // Found by their design names.
     void controlsOnTheWindow() {
-        QWidget* control = guitest::Find(Form3, QString::fromLatin1(QTest::currentDataTag()));
+        QWidget* control =
+            guitest::Find(program::TestSheetWindow(), QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(control != nullptr);
         QFETCH(QString, text);
         QFETCH(int, fontPixels);
@@ -159,7 +167,9 @@ class TestSheetWindowTest : public QObject {
     // Catches a sheet that inherits the window's button-face ground instead of being white paper.
     void sheetIsWhite() {
         const QImage shot =
-            Form3->grab(guitest::Find<QFrame>(Form3, "Panel1")->geometry()).toImage();
+            program::TestSheetWindow()
+                ->grab(guitest::Find<QFrame>(program::TestSheetWindow(), "Panel1")->geometry())
+                .toImage();
         QCOMPARE(QColor(shot.pixel(6, 6)), style::kWhite);
         QCOMPARE(QColor(shot.pixel(280, 200)), style::kWhite);
         QCOMPARE(QColor(shot.pixel(570, 450)), style::kWhite);
@@ -174,26 +184,31 @@ class TestSheetWindowTest : public QObject {
                 QCOMPARE(label->text(), text);
             }
         };
-        for (int i = 0; i < TForm3::kRows; ++i) {
+        for (int i = 0; i < TestSheetWindow::kRows; ++i) {
             const QString row = QString::number(i + 1);
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("Image") + row),
-                     guitest::FindIndexed<PictureControl>(Form3, "Image", i));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("plusSign") + row),
-                     guitest::FindIndexed<QLabel>(Form3, "plusSign", i));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("equalsSign") + row),
-                     guitest::FindIndexed<QLabel>(Form3, "equalsSign", i));
-            QCOMPARE(guitest::FindIndexed<PictureControl>(Form3, "Image", i)->picture(),
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("Image") + row),
+                     guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", i));
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("plusSign") + row),
+                     guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "plusSign", i));
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("equalsSign") + row),
+                     guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "equalsSign", i));
+            QCOMPARE(guitest::FindIndexed<PictureControl>(program::TestSheetWindow(), "Image", i)
+                         ->picture(),
                      KeyOutBottomLeft(pictures::CorrectMark()));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbm") + row),
-                     guitest::FindIndexed<QLabel>(Form3, "lbm", i));
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbm", i), QString());
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "plusSign", i), QStringLiteral("+"));
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("lbn") + row),
-                     guitest::FindIndexed<QLabel>(Form3, "lbn", i));
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "lbn", i), QString());
-            checkLabel(guitest::FindIndexed<QLabel>(Form3, "equalsSign", i), QStringLiteral("="));
-            QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", i);
-            QCOMPARE(guitest::Find(Form3, QStringLiteral("an") + row), box);
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("lbm") + row),
+                     guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i));
+            checkLabel(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i),
+                       QString());
+            checkLabel(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "plusSign", i),
+                       QStringLiteral("+"));
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("lbn") + row),
+                     guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i));
+            checkLabel(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i),
+                       QString());
+            checkLabel(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "equalsSign", i),
+                       QStringLiteral("="));
+            QLineEdit* box = guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", i);
+            QCOMPARE(guitest::Find(program::TestSheetWindow(), QStringLiteral("an") + row), box);
             QCOMPARE(box->maxLength(), 3);
             QCOMPARE(box->font().pixelSize(), 29);
         }
@@ -210,15 +225,15 @@ class TestSheetWindowTest : public QObject {
 
     void arrangement() {
         QFETCH(int, levelItem);
-        Form3->close();
+        program::TestSheetWindow()->close();
         openTest(levelItem, kClock1036);
-        relations::Check(Form3, kUnderlines);
+        relations::Check(program::TestSheetWindow(), kUnderlines);
     }
 
     // Catches digits too wide for the 49-pixel box: with the cursor after the third digit the
     // box would scroll the first one out of sight.
     void answerBoxShowsThreeDigits() {
-        QLineEdit* box = guitest::FindIndexed<QLineEdit>(Form3, "an", 4);
+        QLineEdit* box = guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 4);
         box->setText(QStringLiteral("888"));
         box->setCursorPosition(0);
         const QImage atStart = box->grab().toImage();
@@ -241,70 +256,84 @@ class TestSheetWindowTest : public QObject {
         const QStringList first = {"5", "7", "4", "7", "7"};
         const QStringList second = {"6", "1", "1", "2", "4"};
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", i)->text(), first.at(i));
-            QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", i)->text(), second.at(i));
+            QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", i)->text(),
+                     first.at(i));
+            QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", i)->text(),
+                     second.at(i));
         }
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 19)->text(), QStringLiteral("8"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 19)->text(), QStringLiteral("2"));
-        QCOMPARE(guitest::ProgramChoices().Level, 2);
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 19)->text(),
+                 QStringLiteral("8"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 19)->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(guitest::ProgramChoices().level, 2);
 
         // "ちょーむずかしい", same clock: limit 49. Seeds 2188788797 -> 24.97 -> 25,
         // 2439432498 -> 27.83 -> 28.
-        Form3->close();
+        program::TestSheetWindow()->close();
         openTest(3, kClock1036);
-        QCOMPARE(guitest::ProgramChoices().Level, 4);
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("25"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("28"));
+        QCOMPARE(guitest::ProgramChoices().level, 4);
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 0)->text(),
+                 QStringLiteral("25"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 0)->text(),
+                 QStringLiteral("28"));
     }
 
     void showingStartsUnscoredWithTheFocusInTheFirstBox() {
-        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 0));
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0));
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
-        QVERIFY(!guitest::Find<QLabel>(Form3, "Label5")->isVisible());
-        QVERIFY(!guitest::Find<QLabel>(Form3, "Label2")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(), QString());
+        QVERIFY(!guitest::Find<QLabel>(program::TestSheetWindow(), "Label5")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(program::TestSheetWindow(), "Label2")->isVisible());
         QCOMPARE(Answers(), QStringList(20, QString()));
     }
 
     // Enter moves on box by box, from the bottom of the left column to the top of the right one,
     // and stops in the last box; every other key is typed into the box as usual.
     void enterMovesToTheNextBox() {
-        guitest::TypeKey(Form3, Qt::Key_1);
-        guitest::TypeKey(Form3, Qt::Key_2);
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("12"));
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_1);
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_2);
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->text(),
+                 QStringLiteral("12"));
         // an2 … an20 in turn; the tenth Enter goes from an10 to an11 at the top right. Both Enter
         // keys count: the main keyboard's and the keypad's.
-        for (int i = 1; i < TForm3::kRows; ++i) {
-            guitest::TypeKey(Form3, i % 2 == 0 ? Qt::Key_Enter : Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", i));
+        for (int i = 1; i < TestSheetWindow::kRows; ++i) {
+            guitest::TypeKey(program::TestSheetWindow(),
+                             i % 2 == 0 ? Qt::Key_Enter : Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(),
+                     guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", i));
         }
-        guitest::TypeKey(Form3, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 19));
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 19));
         for (Qt::Key key : {Qt::Key_9, Qt::Key_8, Qt::Key_7, Qt::Key_6}) {
-            guitest::TypeKey(Form3, key);
+            guitest::TypeKey(program::TestSheetWindow(), key);
         }
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 19)->text(),
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 19)->text(),
                  QStringLiteral("987"));  // at most three characters
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("12"));
-        QVERIFY(Form3->isVisible());
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->text(),
+                 QStringLiteral("12"));
+        QVERIFY(program::TestSheetWindow()->isVisible());
     }
 
     void tabGoesThroughTheBoxesInOrder() {
-        for (int i = 1; i <= TForm3::kRows; ++i) {
-            guitest::TypeKey(Form3, Qt::Key_Tab);
+        for (int i = 1; i <= TestSheetWindow::kRows; ++i) {
+            guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(),
-                     guitest::FindIndexed<QLineEdit>(Form3, "an", i % TForm3::kRows));
+                     guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an",
+                                                     i % TestSheetWindow::kRows));
         }
     }
 
     // A child pressing Escape must not lose the sheet.
     void escapeDoesNotClose() {
         answer(1, QStringLiteral("11"));
-        guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->setFocus();
-        guitest::TypeKey(Form3, Qt::Key_Escape);
+        guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->setFocus();
+        guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Escape);
         QApplication::processEvents();
-        QVERIFY(Form3->isVisible());
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("11"));
+        QVERIFY(program::TestSheetWindow()->isVisible());
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->text(),
+                 QStringLiteral("11"));
     }
 
     void scoringMarksTheRightRowsOnly() {
@@ -318,16 +347,18 @@ class TestSheetWindowTest : public QObject {
         answer(14, QStringLiteral("4 "));  // a trailing blank does not convert: wrong
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{2, 3, 9, 13, 20}));
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("25"));
-        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
-        QVERIFY(guitest::Find<QLabel>(Form3, "Label2")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("25"));
+        QVERIFY(guitest::Find<QLabel>(program::TestSheetWindow(), "Label5")->isVisible());
+        QVERIFY(guitest::Find<QLabel>(program::TestSheetWindow(), "Label2")->isVisible());
     }
 
     void untouchedSheetScoresZero() {
         score();
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("0"));
-        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("0"));
+        QVERIFY(guitest::Find<QLabel>(program::TestSheetWindow(), "Label5")->isVisible());
     }
 
     void scoresAreWrittenWithoutLeadingZeros_data() {
@@ -345,21 +376,24 @@ class TestSheetWindowTest : public QObject {
             answer(row, QString::number(kSums1036[row - 1]));
         }
         score();
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), text);
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(), text);
         QCOMPARE(VisibleMarks().size(), right);
         // The score is shown whole, "100" included, and the sheet with it.
-        relations::Check(Form3, kUnderlines);
+        relations::Check(program::TestSheetWindow(), kUnderlines);
     }
 
     // Catches a faint or single underline: two solid red lines, 8 pixels apart, under the score.
     void doubleUnderlineIsTwoRedLines() {
         answer(1, QStringLiteral("11"));
         score();
-        const QRect area = guitest::Find(Form3, QStringLiteral("Label1"))
-                               ->geometry()
-                               .united(guitest::Find(Form3, QStringLiteral("Label5"))->geometry())
-                               .united(guitest::Find(Form3, QStringLiteral("Label2"))->geometry());
-        const QImage shot = Form3->grab(area).toImage();
+        const QRect area =
+            guitest::Find(program::TestSheetWindow(), QStringLiteral("Label1"))
+                ->geometry()
+                .united(
+                    guitest::Find(program::TestSheetWindow(), QStringLiteral("Label5"))->geometry())
+                .united(guitest::Find(program::TestSheetWindow(), QStringLiteral("Label2"))
+                            ->geometry());
+        const QImage shot = program::TestSheetWindow()->grab(area).toImage();
         QList<int> lines;
         int lowestDigitRow = -1;
         for (int y = 0; y < shot.height(); ++y) {
@@ -386,20 +420,24 @@ class TestSheetWindowTest : public QObject {
         answer(2, QStringLiteral("8"));
         score();
         QCOMPARE(VisibleMarks(), QSet<int>{2});
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("5"));
 
         answer(1, QStringLiteral("11"));
         QCOMPARE(VisibleMarks(), QSet<int>{2});
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("5"));
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("10"));
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("10"));
 
         answer(2, QStringLiteral("9"));
         score();
         QCOMPARE(VisibleMarks(), QSet<int>{1});
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
-        QVERIFY(guitest::FindIndexed<QLineEdit>(Form3, "an", 1)->isEnabled());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("5"));
+        QVERIFY(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 1)->isEnabled());
     }
 
     void closeButtonClosesAndReopeningGivesAFreshSheet() {
@@ -408,28 +446,34 @@ class TestSheetWindowTest : public QObject {
         score();
         QCOMPARE(VisibleMarks(), (QSet<int>{1, 2}));
 
-        QTest::mouseClick(guitest::Find<PanelButton>(Form3, "Panel2"), Qt::LeftButton);
-        QVERIFY(!Form3->isVisible());
+        QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel2"),
+                          Qt::LeftButton);
+        QVERIFY(!program::TestSheetWindow()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);  // the main window is usable again
 
         openTest(1, kClock7);
         QCOMPARE(VisibleMarks(), QSet<int>());
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QString());
-        QVERIFY(!guitest::Find<QLabel>(Form3, "Label5")->isVisible());
-        QVERIFY(!guitest::Find<QLabel>(Form3, "Label2")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(), QString());
+        QVERIFY(!guitest::Find<QLabel>(program::TestSheetWindow(), "Label5")->isVisible());
+        QVERIFY(!guitest::Find<QLabel>(program::TestSheetWindow(), "Label2")->isVisible());
         QCOMPARE(Answers(), QStringList(20, QString()));
-        QCOMPARE(QApplication::focusWidget(), guitest::FindIndexed<QLineEdit>(Form3, "an", 0));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("2"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("8"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 1)->text(), QStringLiteral("3"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 1)->text(), QStringLiteral("7"));
+        QCOMPARE(QApplication::focusWidget(),
+                 guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 0)->text(),
+                 QStringLiteral("2"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 0)->text(),
+                 QStringLiteral("8"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 1)->text(),
+                 QStringLiteral("3"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 1)->text(),
+                 QStringLiteral("7"));
     }
 
     // The title bar's close button: the window system asks the window to close.
     void titleBarCloseAlsoEndsTheTest() {
         answer(1, QStringLiteral("11"));
-        QVERIFY(Form3->windowHandle()->close());
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(program::TestSheetWindow()->windowHandle()->close());
+        QVERIFY(!program::TestSheetWindow()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -440,21 +484,26 @@ class TestSheetWindowTest : public QObject {
         answer(5, QStringLiteral("3"));
         score();
         g_clock = kClock7;  // a refill would now draw other numbers
-        Form3->showMinimized();
+        program::TestSheetWindow()->showMinimized();
         QApplication::processEvents();
-        QVERIFY(Form3->isMinimized());
-        Form3->showNormal();
+        QVERIFY(program::TestSheetWindow()->isMinimized());
+        program::TestSheetWindow()->showNormal();
         QApplication::processEvents();
-        QVERIFY(!Form3->isMinimized());
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbm", 0)->text(), QStringLiteral("5"));
-        QCOMPARE(guitest::FindIndexed<QLabel>(Form3, "lbn", 0)->text(), QStringLiteral("6"));
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 0)->text(), QStringLiteral("11"));
-        QCOMPARE(guitest::FindIndexed<QLineEdit>(Form3, "an", 4)->text(), QStringLiteral("3"));
+        QVERIFY(!program::TestSheetWindow()->isMinimized());
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", 0)->text(),
+                 QStringLiteral("5"));
+        QCOMPARE(guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", 0)->text(),
+                 QStringLiteral("6"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->text(),
+                 QStringLiteral("11"));
+        QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 4)->text(),
+                 QStringLiteral("3"));
         QCOMPARE(VisibleMarks(), QSet<int>{1});
-        QCOMPARE(guitest::Find<QLabel>(Form3, "Label1")->text(), QStringLiteral("5"));
-        QVERIFY(guitest::Find<QLabel>(Form3, "Label5")->isVisible());
+        QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->text(),
+                 QStringLiteral("5"));
+        QVERIFY(guitest::Find<QLabel>(program::TestSheetWindow(), "Label5")->isVisible());
     }
 };
 
 QTEST_MAIN(TestSheetWindowTest)
-#include "testpeper_test.moc"
+#include "testsheetwindow_test.moc"
