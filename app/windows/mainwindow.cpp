@@ -46,17 +46,10 @@ enum class Kind {
     Close,    // a push button with the standard close icon
 };
 
-struct Row {
-    ControlSlot member;
-    Kind kind;
-    QRect place;
-    const char* text = nullptr;  // UTF-8
-    int font = 0;                // pixels; none for the kinds that set their own
-    QColor colour = {};          // invalid: the palette's
-};
+using Row = ControlRow<Kind>;
 
 QWidget* Make(QWidget* window, const Row& row) {
-    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    const QString text = row.Text();
     QWidget* made = nullptr;
     switch (row.kind) {
         case Kind::Label:

@@ -55,8 +55,6 @@ QString ProblemWords(const drill::PracticeRound& round) {
                : phrases::Combination(round.first(), round.target());
 }
 
-enum class In { Window, Problem };
-
 enum class Kind {
     Title,     // its text and size change with SetTitle()
     Label,     // controls::Label
@@ -71,18 +69,17 @@ enum class Kind {
     Close,     // PanelButton
 };
 
-struct Row {
-    ControlSlot member;
-    In in;
-    Kind kind;
-    QRect place;
-    const char* text = nullptr;  // UTF-8
-    int font = 0;                // pixels
-    QColor colour = {};          // invalid: the palette's
-};
+using Row = ControlRow<Kind>;
+
+// The title, the award pictures, the problem panel and the close button lie on the window; the
+// rest inside the problem panel.
+bool OnTheWindow(Kind kind) {
+    return kind == Kind::Title || kind == Kind::Awards || kind == Kind::Panel ||
+           kind == Kind::Close;
+}
 
 QWidget* Make(QWidget* parent, const Row& row) {
-    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    const QString text = row.Text();
     QWidget* made = nullptr;
     switch (row.kind) {
         case Kind::Title:
@@ -167,6 +164,7 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
 
     clock_ = new QTimer(this);
     clock_->setInterval(services_.second);
+    connect(clock_, &QTimer::timeout, this, &PracticeWindow::ClockTicked);
 
     RepeatArrangement();
     NameControls();
@@ -181,52 +179,50 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
     pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad);
     pad_->OfferIn(repeatAnswer_);
     pad_->OfferIn(combinationAnswer_);
-    connect(clock_, &QTimer::timeout, this, &PracticeWindow::ClockTicked);
     connect(closeButton_, &PanelButton::clicked, this, &PracticeWindow::CloseClicked);
 }
 
 void PracticeWindow::MakeControls() {
-    using enum In;
     using enum Kind;
     // In the order of creation, which is the stacking order (the award pictures lie beneath the
     // problem panel) and the tab order but for the constructor's changes.
     // clang-format off
     const Row rows[] = {
-        // member             in       kind      place                text          font colour
-        {&title_,             Window,  Title,    kTitlePlace},
-        {{},                  Window,  Awards,   {}},
-        {&problem_,           Window,  Panel,    {24, 144, 729, 289}},
-        {&square_,            Problem, Square,   {200, 24, 57, 33}},
-        {&instruction_,       Problem, Label,    {284, 24, 301, 33},  kInstruction, 32, kBlue},
-        {&pictures_[10],      Problem, Counting, {32, 72, 50, 50}},
-        {&pictures_[11],      Problem, Counting, {80, 72, 50, 50}},
-        {&pictures_[12],      Problem, Counting, {128, 72, 50, 50}},
-        {&pictures_[13],      Problem, Counting, {176, 72, 50, 50}},
-        {&pictures_[14],      Problem, Counting, {224, 72, 50, 50}},
-        {&pictures_[15],      Problem, Counting, {304, 72, 50, 50}},
-        {&pictures_[16],      Problem, Counting, {352, 72, 50, 50}},
-        {&pictures_[17],      Problem, Counting, {400, 72, 50, 50}},
-        {&pictures_[18],      Problem, Counting, {448, 72, 50, 50}},
-        {&pictures_[19],      Problem, Counting, {496, 72, 50, 50}},
-        {&firstFrame_,        Problem, Frame,    {112, 136, 65, 65}},
-        {&first_,             Problem, Number,   {123, 150, 46, 35},  kNoNumber,    35},
-        {&plus_,              Problem, Label,    {263, 150, 18, 35},  "+",          35},
-        {&secondFrame_,       Problem, Frame,    {392, 136, 65, 65}},
-        {&second_,            Problem, Number,   {403, 150, 46, 35},  kNoNumber,    35},
-        {&combinationAnswer_, Problem, Answer,   {376, 142, 89, 43},  nullptr,      35},
-        {&equals_,            Problem, Label,    {527, 150, 18, 35},  "=",          35},
-        {&targetFrame_,       Problem, Frame,    {616, 136, 65, 65}},
-        {&target_,            Problem, Number,   {627, 150, 46, 35},  kNoNumber,    35},
-        {&repeatAnswer_,      Problem, Answer,   {608, 142, 89, 43},  nullptr,      35},
-        {&progress_,          Problem, Progress, {96, 232, 521, 25}},
-        {&closeButton_,       Window,  Close,    {318, 464, 129, 41}, "閉じる"},
+        // member             kind      place                text          font colour
+        {&title_,             Title,    kTitlePlace},
+        {{},                  Awards,   {}},
+        {&problem_,           Panel,    {24, 144, 729, 289}},
+        {&square_,            Square,   {200, 24, 57, 33}},
+        {&instruction_,       Label,    {284, 24, 301, 33},  kInstruction, 32, kBlue},
+        {&pictures_[10],      Counting, {32, 72, 50, 50}},
+        {&pictures_[11],      Counting, {80, 72, 50, 50}},
+        {&pictures_[12],      Counting, {128, 72, 50, 50}},
+        {&pictures_[13],      Counting, {176, 72, 50, 50}},
+        {&pictures_[14],      Counting, {224, 72, 50, 50}},
+        {&pictures_[15],      Counting, {304, 72, 50, 50}},
+        {&pictures_[16],      Counting, {352, 72, 50, 50}},
+        {&pictures_[17],      Counting, {400, 72, 50, 50}},
+        {&pictures_[18],      Counting, {448, 72, 50, 50}},
+        {&pictures_[19],      Counting, {496, 72, 50, 50}},
+        {&firstFrame_,        Frame,    {112, 136, 65, 65}},
+        {&first_,             Number,   {123, 150, 46, 35},  kNoNumber,    35},
+        {&plus_,              Label,    {263, 150, 18, 35},  "+",          35},
+        {&secondFrame_,       Frame,    {392, 136, 65, 65}},
+        {&second_,            Number,   {403, 150, 46, 35},  kNoNumber,    35},
+        {&combinationAnswer_, Answer,   {376, 142, 89, 43},  nullptr,      35},
+        {&equals_,            Label,    {527, 150, 18, 35},  "=",          35},
+        {&targetFrame_,       Frame,    {616, 136, 65, 65}},
+        {&target_,            Number,   {627, 150, 46, 35},  kNoNumber,    35},
+        {&repeatAnswer_,      Answer,   {608, 142, 89, 43},  nullptr,      35},
+        {&progress_,          Progress, {96, 232, 521, 25}},
+        {&closeButton_,       Close,    {318, 464, 129, 41}, "閉じる"},
     };
     // clang-format on
     for (const Row& row : rows) {
         if (row.kind == Awards) {
             MakeAwardPictures();
         } else {
-            QWidget* parent = row.in == Window ? static_cast<QWidget*>(this) : problem_;
+            QWidget* parent = OnTheWindow(row.kind) ? static_cast<QWidget*>(this) : problem_;
             row.member.Keep(Make(parent, row));
         }
     }

@@ -109,17 +109,10 @@ enum class Kind {
     Button,  // PanelButton
 };
 
-struct Row {
-    ControlSlot member;
-    Kind kind;
-    QRect place;
-    const char* text = nullptr;  // UTF-8
-    int font = 0;                // pixels
-    QColor colour = {};          // invalid: the palette's
-};
+using Row = ControlRow<Kind>;
 
 QWidget* Make(QWidget* window, const Row& row) {
-    const QString text = row.text == nullptr ? QString() : QString::fromUtf8(row.text);
+    const QString text = row.Text();
     switch (row.kind) {
         case Kind::Paper: {
             auto* paper = new accessibility::Pane(window);

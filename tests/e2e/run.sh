@@ -16,11 +16,6 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# The players import the helpers that tests/lib/ holds for every test folder. Only that folder:
-# the programs a play starts inherit the path, and Orca would take this folder's orca.py for its
-# own package.
-PYTHONPATH=$(cd "$here/../lib" && pwd)
-export PYTHONPATH
 
 # Second stage, inside the private D-Bus session: the accessibility bus, the window manager, the
 # play.

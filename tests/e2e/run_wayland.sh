@@ -18,9 +18,6 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# The play imports the windows' fixed places from tests/lib/ (or the session account's copy).
-PYTHONPATH=$(cd "$here/../lib" && pwd)
-export PYTHONPATH
 
 # Second stage, inside the private D-Bus session and as the unprivileged account: the accessibility
 # bus, the compositor, the play.

@@ -2,7 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Shared by the real-window tests (sourced): polling with a deadline, the AT-SPI bus of a private
-# D-Bus session, and the player run within the session's time bound.
+# D-Bus session, and the player run within the session's time bound. The sourcing script sets
+# `here` to its own folder.
+
+# The players import the helpers that tests/lib/ holds for every test folder (beside this folder,
+# or the session account's copy of it). Only that folder: the programs a play starts inherit the
+# path, and Orca would take this folder's orca.py for its own package.
+PYTHONPATH=$(cd "$here/../lib" && pwd)
+export PYTHONPATH
 
 # wait_until WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds, for up to 30 s (a loaded
 # machine starts things slowly); fails with "WHAT did not come up".

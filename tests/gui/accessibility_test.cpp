@@ -239,9 +239,7 @@ class AccessibilityTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
         VERIFY_KEYBOARD_REACHABLE(program::PracticeWindow());
         program::PracticeWindow()->close();
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         VERIFY_KEYBOARD_REACHABLE(program::TestSheetWindow());
     }
 
@@ -295,18 +293,11 @@ class AccessibilityTest : public QObject {
                  Qt::NoFocus);
         program::PracticeWindow()->close();
 
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         QTRY_VERIFY(
             guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)->hasFocus());
         for (int row : {0, 2}) {
-            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
-                                ->text()
-                                .toInt() +
-                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
-                                ->text()
-                                .toInt();
+            const int sum = guitest::SheetRowSum(row);
             guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)
                 ->setText(QString::number(sum));
         }
@@ -333,9 +324,7 @@ class AccessibilityTest : public QObject {
         program::TestSheetWindow()->close();
 
         // A fresh sheet has no results yet.
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 0)
                      ->accessibleDescription(),
                  QString());
@@ -356,9 +345,7 @@ class AccessibilityTest : public QObject {
                  before);
         program::PracticeWindow()->close();
 
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         guitest::TypeKey(program::TestSheetWindow(), Qt::Key_Return);
         QTRY_VERIFY(
             guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", 1)->hasFocus());
@@ -432,21 +419,14 @@ class AccessibilityTest : public QObject {
     // can find but not press: pressed through its action with three right answers it scores 15,
     // and the three marks that appear are named as right.
     void scoringTheSheetThroughItsPressAction() {
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         VERIFY_ALL_NAMED(program::TestSheetWindow());
         QCOMPARE(NamesOf(program::TestSheetWindow(), QAccessible::EditableText).size(),
                  TestSheetWindow::kRows);
         QCOMPARE(NamesOf(program::TestSheetWindow(), QAccessible::Graphic), QStringList());
 
         for (int row : {0, 4, 12}) {
-            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
-                                ->text()
-                                .toInt() +
-                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
-                                ->text()
-                                .toInt();
+            const int sum = guitest::SheetRowSum(row);
             guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)
                 ->setText(QString::number(sum));
         }
@@ -469,9 +449,7 @@ class AccessibilityTest : public QObject {
 
     // Catches a freshly opened sheet that still names the last score.
     void reopenedSheetNamesNoScore() {
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel3"),
                           Qt::LeftButton);
         QCOMPARE(guitest::Find<QLabel>(program::TestSheetWindow(), "Label1")->accessibleName(),
@@ -479,9 +457,7 @@ class AccessibilityTest : public QObject {
         QTest::mouseClick(guitest::Find<PanelButton>(program::TestSheetWindow(), "Panel2"),
                           Qt::LeftButton);
         QTRY_VERIFY(!program::TestSheetWindow()->isVisible());
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         QAccessibleInterface* score = QAccessible::queryAccessibleInterface(
             guitest::Find<QLabel>(program::TestSheetWindow(), "Label1"));
         QCOMPARE(score->text(QAccessible::Name), QStringLiteral("てんすう"));

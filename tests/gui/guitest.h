@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTimerEvent>
@@ -168,6 +169,35 @@ QList<T*> FindRow(const QWidget* window, const QString& prefix, std::size_t coun
 // Selects item `item` of a radio group as a child does: a click on it.
 inline void Choose(RadioGroup* group, int item) {
     QTest::mouseClick(group->button(item), Qt::LeftButton);
+}
+
+// The main window's start buttons clicked as a child does, after choosing the repeat level or the
+// combination's total; each waits until the exercise's window is the active one.
+inline void OpenRepeat(int levelItem) {
+    QWidget* main = program::MainWindow();
+    Choose(Find<RadioGroup>(main, QStringLiteral("rgNani")), levelItem);
+    QTest::mouseClick(Find<QPushButton>(main, QStringLiteral("StartButton")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+}
+
+inline void OpenCombination(int targetItem) {
+    QWidget* main = program::MainWindow();
+    Choose(Find<RadioGroup>(main, QStringLiteral("rgRensyu")), targetItem);
+    QTest::mouseClick(Find<QPushButton>(main, QStringLiteral("BitBtn2")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+}
+
+inline void OpenSheet() {
+    QTest::mouseClick(Find<QPushButton>(program::MainWindow(), QStringLiteral("BitBtn3")),
+                      Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+}
+
+// The right answer of the test sheet's row `row` (from 0): its two numbers added.
+inline int SheetRowSum(int row) {
+    QWidget* sheet = program::TestSheetWindow();
+    return FindIndexed<QLabel>(sheet, QStringLiteral("lbm"), row)->text().toInt() +
+           FindIndexed<QLabel>(sheet, QStringLiteral("lbn"), row)->text().toInt();
 }
 
 // Sends a key press and its release through the window system, as a keyboard does: the focused

@@ -126,23 +126,6 @@ class NumberPadTest : public QObject {
     Q_OBJECT
 
   private:
-    void openRepeat() {
-        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), 1);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
-    }
-    void openCombination() {
-        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), 7);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
-    }
-    void openSheet() {
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
-    }
     void closeWindow(QWidget* window) {
         QTest::mouseClick(guitest::Find<PanelButton>(window, "Panel2"), Qt::LeftButton);
         QVERIFY(!window->isVisible());
@@ -165,10 +148,10 @@ class NumberPadTest : public QObject {
     // Without touch (the services say no) neither window shows a pad: on a desktop nothing
     // changes.
     void noPadWithoutTouch() {
-        openRepeat();
+        guitest::OpenRepeat(1);
         QVERIFY(PadOf(program::PracticeWindow())->isHidden());
         closeWindow(program::PracticeWindow());
-        openSheet();
+        guitest::OpenSheet();
         QVERIFY(PadOf(program::TestSheetWindow())->isHidden());
     }
 
@@ -176,7 +159,7 @@ class NumberPadTest : public QObject {
     // window closes, and takes neither the activation nor the focus from it.
     void padComesAndGoesWithItsWindow() {
         guitest::SetNumberPad(true);
-        openRepeat();
+        guitest::OpenRepeat(1);
         NumberPad* pad = PadOf(program::PracticeWindow());
         QVERIFY(pad->isVisible());
         QVERIFY(pad->isWindow());
@@ -186,14 +169,14 @@ class NumberPadTest : public QObject {
         closeWindow(program::PracticeWindow());
         QVERIFY(pad->isHidden());
 
-        openSheet();
+        guitest::OpenSheet();
         QVERIFY(PadOf(program::TestSheetWindow())->isVisible());
         QCOMPARE(QApplication::activeWindow(), program::TestSheetWindow());
         closeWindow(program::TestSheetWindow());
         QVERIFY(PadOf(program::TestSheetWindow())->isHidden());
 
         guitest::SetNumberPad(false);
-        openRepeat();
+        guitest::OpenRepeat(1);
         QVERIFY(pad->isHidden());
     }
 
@@ -201,7 +184,7 @@ class NumberPadTest : public QObject {
     // of that arrangement, each at least 46 pixels square.
     void padStandsWhereArranged() {
         guitest::SetNumberPad(true);
-        openSheet();
+        guitest::OpenSheet();
         QApplication::processEvents();
         NumberPad* pad = PadOf(program::TestSheetWindow());
         QScreen* screen = program::TestSheetWindow()->screen();
@@ -231,9 +214,9 @@ class NumberPadTest : public QObject {
         QFETCH(bool, combination);
         guitest::SetNumberPad(true);
         if (combination) {
-            openCombination();
+            guitest::OpenCombination(7);
         } else {
-            openRepeat();
+            guitest::OpenRepeat(1);
         }
         QLineEdit* box = FocusedBox();
         QVERIFY(box != nullptr);
@@ -261,7 +244,7 @@ class NumberPadTest : public QObject {
     void wrongDigitAndErase() {
         guitest::SetNumberPad(true);
         guitest::ErrorRecorder errors;
-        openRepeat();
+        guitest::OpenRepeat(1);
         QLineEdit* box = FocusedBox();
         const int right = guitest::RightAnswer(program::PracticeWindow());
         const int wrong = right == 9 ? 8 : 9;  // at "ふつう" every answer is 2 to 18
@@ -289,7 +272,7 @@ class NumberPadTest : public QObject {
     // keys: nothing reaches the answer box until the box is left, by Enter as with keys.
     void errorBoxHoldsTheTaps() {
         guitest::SetNumberPad(true);
-        openRepeat();
+        guitest::OpenRepeat(1);
         QLineEdit* box = FocusedBox();
         guitest::TypeKey(program::PracticeWindow(), Qt::Key_A);
         QPointer<QMessageBox> error = guitest::OpenErrorBox();
@@ -318,7 +301,7 @@ class NumberPadTest : public QObject {
     void tapOnSheetBoxFocusesIt() {
         QFETCH(int, row);
         guitest::SetNumberPad(true);
-        openSheet();
+        guitest::OpenSheet();
         auto* box =
             guitest::Find<QLineEdit>(program::TestSheetWindow(), QStringLiteral("an%1").arg(row));
         QVERIFY(FocusedBox() != box);
@@ -346,7 +329,7 @@ class NumberPadTest : public QObject {
     // The child's choice in an answer box's menu shows or hides the pad at once, in both windows
     // and over what the services say, until the child chooses again.
     void childChoosesInTheMenu() {
-        openRepeat();
+        guitest::OpenRepeat(1);
         QAction* choice = MenuChoice(guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1"));
         QVERIFY(choice != nullptr);
         QVERIFY(!choice->isChecked());
@@ -356,7 +339,7 @@ class NumberPadTest : public QObject {
         QCOMPARE(QApplication::activeWindow(), program::PracticeWindow());
         closeWindow(program::PracticeWindow());
 
-        openSheet();
+        guitest::OpenSheet();
         QVERIFY(PadOf(program::TestSheetWindow())->isVisible());
         choice = MenuChoice(guitest::Find<QLineEdit>(program::TestSheetWindow(), "an3"));
         QVERIFY(choice != nullptr);
@@ -367,7 +350,7 @@ class NumberPadTest : public QObject {
         closeWindow(program::TestSheetWindow());
 
         guitest::SetNumberPad(true);
-        openCombination();
+        guitest::OpenCombination(7);
         QVERIFY(PadOf(program::PracticeWindow())->isHidden());
     }
 

@@ -141,18 +141,12 @@ class OwnFontTest : public QObject {
 
     void openRepeat(int levelItem) {
         guitest::Activate(program::MainWindow());
-        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        guitest::OpenRepeat(levelItem);
     }
 
     void openCombination(int targetItem) {
         guitest::Activate(program::MainWindow());
-        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgRensyu"), targetItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn2"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
+        guitest::OpenCombination(targetItem);
     }
 
     void closePractice() {
@@ -194,9 +188,7 @@ class OwnFontTest : public QObject {
     void collectTestSheet(int levelItem) {
         guitest::Activate(program::MainWindow());
         guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgsentaku"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
+        guitest::OpenSheet();
         texts_.CollectAll();
         for (std::size_t i = 0; i < TestSheetWindow::kRows; ++i) {
             const int sum =

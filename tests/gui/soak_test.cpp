@@ -153,12 +153,7 @@ class SoakTest : public QObject {
                      guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row));
             QCOMPARE(guitest::FindIndexed<QLineEdit>(program::TestSheetWindow(), "an", row)->text(),
                      QString());
-            const int sum = guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbm", row)
-                                ->text()
-                                .toInt() +
-                            guitest::FindIndexed<QLabel>(program::TestSheetWindow(), "lbn", row)
-                                ->text()
-                                .toInt();
+            const int sum = guitest::SheetRowSum(row);
             switch ((row + sheet) % 3) {
                 case 0:
                     guitest::TypeNumber(program::TestSheetWindow(), sum);

@@ -93,19 +93,6 @@ class VoiceTest : public QObject {
         guitest::Activate(program::MainWindow());
     }
 
-    void openRepeat(int levelItem) {
-        guitest::Choose(guitest::Find<RadioGroup>(program::MainWindow(), "rgNani"), levelItem);
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "StartButton"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::PracticeWindow()));
-    }
-
-    void openTest() {
-        QTest::mouseClick(guitest::Find<QPushButton>(program::MainWindow(), "BitBtn3"),
-                          Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(program::TestSheetWindow()));
-    }
-
     QString repeatProblem() {
         return guitest::Find<QLineEdit>(program::PracticeWindow(), "ans1")->accessibleName();
     }
@@ -161,7 +148,7 @@ class VoiceTest : public QObject {
 
     // A click on the switch leaves the focus where it was; Tab never reaches it.
     void switchTakesNoFocus() {
-        openRepeat(0);
+        guitest::OpenRepeat(0);
         QWidget* box = QApplication::focusWidget();
         QVERIFY(box != nullptr);
         clickSwitch(program::PracticeWindow());
@@ -176,7 +163,7 @@ class VoiceTest : public QObject {
     // Opening says the start text and the first problem; each right answer the next problem; the
     // tenth the rank text.
     void repeatRoundIsSaid() {
-        openRepeat(1);
+        guitest::OpenRepeat(1);
         QCOMPARE(heard_.played.size(), 1);
         QCOMPARE(heard_.played.last(), Audio({phrases::StartRepeat(), repeatProblem()}));
         for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
@@ -204,7 +191,7 @@ class VoiceTest : public QObject {
 
     // A round of 100 seconds or more earns no place: nothing is said at its end.
     void noRankNoWords() {
-        openRepeat(0);
+        guitest::OpenRepeat(0);
         for (int answer = 1; answer < drill::PracticeRound::kLength; ++answer) {
             guitest::AnswerRight(program::PracticeWindow());
         }
@@ -217,7 +204,7 @@ class VoiceTest : public QObject {
     // The sheet says its start and first row as it opens, a row as its box is reached by Enter,
     // Tab or a click (not when the window comes back to the front), and the score.
     void sheetIsSaid() {
-        openTest();
+        guitest::OpenSheet();
         const auto boxes = guitest::FindRow<QLineEdit>(program::TestSheetWindow(), "an", 20);
         QCOMPARE(heard_.played.size(), 1);
         QCOMPARE(heard_.played.last(), Audio({phrases::StartTest(), boxes[0]->accessibleName()}));
@@ -248,7 +235,7 @@ class VoiceTest : public QObject {
         clickSwitch(program::MainWindow());
         QVERIFY(!speech_->on());
         QCOMPARE(switched.size(), 1);
-        openRepeat(0);
+        guitest::OpenRepeat(0);
         guitest::AnswerRight(program::PracticeWindow());
         QVERIFY(heard_.played.isEmpty());
         clickSwitch(program::PracticeWindow());
@@ -264,7 +251,7 @@ class VoiceTest : public QObject {
     void offWhileAToolListens() {
         guitest::SetListening(true);
         QVERIFY(!speech_->on());
-        openRepeat(0);
+        guitest::OpenRepeat(0);
         guitest::AnswerRight(program::PracticeWindow());
         QVERIFY(heard_.played.isEmpty());
         clickSwitch(program::PracticeWindow());
@@ -275,7 +262,7 @@ class VoiceTest : public QObject {
 
     // A window that closes or is minimised stops its words; a hidden window says nothing.
     void nothingFromAHiddenWindow() {
-        openRepeat(0);
+        guitest::OpenRepeat(0);
         const int stops = heard_.stops;
         program::PracticeWindow()->showMinimized();
         QCoreApplication::processEvents();
@@ -297,7 +284,7 @@ class VoiceTest : public QObject {
     void laterSamplesAreSaidWhenTheyArrive() {
         HeldBack later;
         freshProgram(&later);
-        openRepeat(1);
+        guitest::OpenRepeat(1);
         QVERIFY(heard_.played.isEmpty());
         QCOMPARE(heard_.stops, 1);
         QCOMPARE(later.asked.size(), 1);
@@ -317,7 +304,7 @@ class VoiceTest : public QObject {
     void aNewerUtteranceSupersedesAWaitingOne() {
         HeldBack later;
         freshProgram(&later);
-        openRepeat(1);
+        guitest::OpenRepeat(1);
         guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(later.asked.size(), 2);
         const QByteArray newest = Audio({repeatProblem()});
@@ -337,7 +324,7 @@ class VoiceTest : public QObject {
         QFETCH(QString, meanwhile);
         HeldBack later;
         freshProgram(&later);
-        openRepeat(1);
+        guitest::OpenRepeat(1);
         if (meanwhile == "close") {
             QTest::mouseClick(guitest::Find(program::PracticeWindow(), "Panel2"), Qt::LeftButton);
             QVERIFY(!program::PracticeWindow()->isVisible());
