@@ -15,39 +15,32 @@ are those of the sum's own whole phrase, and the cut is an accent-phrase boundar
 otherwise the sum keeps its whole clip. Every other phrase keeps its whole clip.
 
 The whole render lives in CACHE_DIR/voice-<key> (CACHE_DIR is FUWARIKO_CACHE, else
-~/.cache/fuwariko), the key a hash of the voice, the dictionary, the synthesiser and the phrase
-list; it is rendered only when that folder holds no finished render (FUWARIKO_VOICE_JOBS
-synthesisers at a time, 4 unless set). The clips are then cut out of it into OUTPUT_DIR:
+~/.cache/fuwariko), the key a hash of the voice, the dictionary, the synthesiser, the phrase list
+and synthesise.py, which does the render; it is rendered only when that folder holds no finished
+render (FUWARIKO_VOICE_JOBS synthesisers at a time, 4 unless set). The clips are then cut out of
+it into OUTPUT_DIR, the two pieces of a sum each faded over 2 ms where they meet:
   clips.pcm    every segment, 16 kHz mono signed 16-bit little-endian, one after the other;
   clips.index  a line for every phrase: its words, a tab, its segments as START+LENGTH in samples,
                separated by commas, said one after the other;
   segments.json and traces.json.gz, what the check reads: each segment's source phrase and span,
                and every phrase's output labels;
-  report.txt   the counts, sizes and the sums the check turned back to whole clips.
+  report.txt   the counts, sizes and the sums the check turned back to whole clips;
+  render-folder.txt  the render's folder, whose whole phrases joins.py measures the joins against.
 --check DIR reads those files of DIR afresh and fails unless every phrase's segments carry, by
 their source phrases' traces, the accent phrases of the phrase's own trace, no cut splits an
 accent phrase, and every segment is its span's length and lies in clips.pcm.
 """
-import concurrent.futures
 import gzip
-import hashlib
 import json
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
-import tempfile
-import time
-import wave
 
 import numpy as np
 
-DICTIONARY = pathlib.Path("/var/lib/mecab/dic/open-jtalk/naist-jdic")
-VOICE = pathlib.Path("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice")
-SYNTHESISER = "open_jtalk"
-SOURCE_RATE = 48000
-RATE = 16000
+from synthesise import RATE, cached_render, load_render, missing
+
 UNITS = 10_000_000  # label times are in 100 ns
 LEAD = 0.05  # seconds of silence kept before a phrase's first sound
 TAIL = 0.15  # and after its last
@@ -75,36 +68,7 @@ def read_phrases(path):
     return phrases
 
 
-def cache_key(phrase_bytes):
-    digest = hashlib.sha256()
-
-    def add(name, data):
-        digest.update(name.encode() + b"\0" + hashlib.sha256(data).digest())
-
-    add("voice", VOICE.read_bytes())
-    for path in sorted(DICTIONARY.iterdir()):
-        add("dictionary/" + path.name, path.read_bytes())
-    add("synthesiser", pathlib.Path(shutil.which(SYNTHESISER)).read_bytes())
-    add("phrases", phrase_bytes)
-    add("render", pathlib.Path(__file__).read_bytes())
-    return digest.hexdigest()[:16]
-
-
 # --- Traces ------------------------------------------------------------------------------------
-
-
-def output_labels(trace_text):
-    """The [Output label] lines of a trace: (start, end, label)."""
-    labels = []
-    inside = False
-    for line in trace_text.splitlines():
-        if line.startswith("["):
-            inside = line.startswith("[Output label]")
-            continue
-        if inside and line.strip():
-            start, end, label = line.split(" ", 2)
-            labels.append((int(start), int(end), label))
-    return labels
 
 
 def field(label, name):
@@ -166,78 +130,28 @@ def sound_span(labels):
 # --- Audio -------------------------------------------------------------------------------------
 
 
-def lowpass(taps=121, cutoff=7200.0):
-    n = np.arange(taps) - (taps - 1) / 2
-    h = np.sinc(2 * cutoff / SOURCE_RATE * n) * np.blackman(taps)
-    return h / h.sum()
-
-
-FILTER = lowpass()
-
-
-def resample(samples):
-    """48 kHz to 16 kHz: low-pass, then every third sample."""
-    filtered = np.convolve(samples.astype(np.float64), FILTER, mode="same")
-    return np.clip(np.round(filtered[:: SOURCE_RATE // RATE]), -32768, 32767).astype("<i2")
-
-
 def at_rate(time_units):
     return time_units * RATE // UNITS
 
 
-# --- Rendering ---------------------------------------------------------------------------------
+JOIN_FADE = RATE // 500  # samples (2 ms) faded at each side of a join
 
 
-def render_one(work, index, spoken):
-    text = work / f"{index}.txt"
-    text.write_text(spoken + "\n", encoding="utf-8")
-    audio, trace = work / f"{index}.wav", work / f"{index}.trace"
-    subprocess.run(
-        [SYNTHESISER, "-x", str(DICTIONARY), "-m", str(VOICE), "-ow", str(audio), "-ot", str(trace),
-         str(text)],
-        check=True,
-        stdout=subprocess.DEVNULL,
-    )
-    with wave.open(str(audio), "rb") as w:
-        if w.getframerate() != SOURCE_RATE or w.getnchannels() != 1 or w.getsampwidth() != 2:
-            raise ValueError(f"unexpected audio format for {spoken}")
-        samples = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
-    labels = output_labels(trace.read_text(encoding="utf-8"))
-    audio.unlink()
-    trace.unlink()
-    text.unlink()
-    return resample(samples), labels
-
-
-def render(phrases, folder, jobs):
-    """Renders every phrase whole into `folder`: rendered.npz (each phrase's audio at 16 kHz, in
-    the list's order, and where each starts), traces.json.gz (each phrase's output labels) and
-    render.txt (how long it took)."""
-    folder.mkdir(parents=True)
-    work = folder / "work"
-    work.mkdir()
-    started = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = list(pool.map(lambda ip: render_one(work, ip[0], ip[1]["spoken"]),
-                                enumerate(phrases)))
-    shutil.rmtree(work)
-    seconds = time.monotonic() - started
-    starts = np.cumsum([0] + [len(r[0]) for r in results])
-    np.savez(folder / "rendered.npz", audio=np.concatenate([r[0] for r in results]),
-             starts=starts)
-    with gzip.open(folder / "traces.json.gz", "wt", encoding="utf-8") as out:
-        json.dump({p["words"]: r[1] for p, r in zip(phrases, results)}, out, ensure_ascii=False)
-    (folder / "render.txt").write_text(
-        f"{len(phrases)} phrases rendered in {seconds:.1f} s with {jobs} jobs\n", encoding="utf-8")
-
-
-def load_render(phrases, folder):
-    with np.load(folder / "rendered.npz") as rendered:
-        audio, starts = rendered["audio"], rendered["starts"]
-    with gzip.open(folder / "traces.json.gz", "rt", encoding="utf-8") as traces_file:
-        traces = {w: [tuple(l) for l in labels] for w, labels in json.load(traces_file).items()}
-    audio = {p["words"]: audio[starts[i]:starts[i + 1]] for i, p in enumerate(phrases)}
-    return audio, traces
+def faded(samples, fade):
+    """`samples` with their last JOIN_FADE samples faded out ("out"), their first faded in ("in"),
+    or as they are (None). The pieces of a sum are cut inside speech, so that the first piece ends
+    and the second begins mid-waveform: butted together, the step between them clicks. Each piece
+    meets the other at silence instead, along half a raised cosine, which the ear does not hear
+    as a gap in the voiceless "す" and the consonant after it."""
+    if fade is None or len(samples) < JOIN_FADE:
+        return samples
+    ramp = 0.5 - 0.5 * np.cos(np.pi * (np.arange(JOIN_FADE) + 1) / (JOIN_FADE + 1))
+    shaped = samples.astype(np.float64)
+    if fade == "out":
+        shaped[-JOIN_FADE:] *= ramp[::-1]
+    else:
+        shaped[:JOIN_FADE] *= ramp
+    return np.round(shaped).astype("<i2")
 
 
 def compose(phrases, cache, folder):
@@ -249,10 +163,11 @@ def compose(phrases, cache, folder):
     segments = []  # each: source phrase, span in label time, place in clips.pcm
     segment_of = {}
 
-    def segment(source, start, end):
-        key = (source, start, end)
+    def segment(source, start, end, fade=None):
+        key = (source, start, end, fade)
         if key not in segment_of:
             samples = audio[source][at_rate(start):min(at_rate(end), len(audio[source]))]
+            samples = faded(samples, fade)
             segment_of[key] = len(segments)
             segments.append({"source": source, "start": start, "end": end,
                              "offset": len(pcm) // 2, "length": len(samples)})
@@ -294,8 +209,8 @@ def compose(phrases, cache, folder):
             if None not in own and pieces == own:
                 left_start, _ = padded(traces[left])
                 _, right_end = padded(traces[right])
-                entries[words] = [segment(left, left_start, left_cut),
-                                  segment(right, right_cut, end_of(right, right_end))]
+                entries[words] = [segment(left, left_start, left_cut, "out"),
+                                  segment(right, right_cut, end_of(right, right_end), "in")]
                 composed += 1
                 continue
             turned_back.append(words)
@@ -304,6 +219,7 @@ def compose(phrases, cache, folder):
     folder.mkdir(parents=True, exist_ok=True)
     for name in ("traces.json.gz", "render.txt"):
         shutil.copyfile(cache / name, folder / name)
+    (folder / "render-folder.txt").write_text(f"{cache.resolve()}\n", encoding="utf-8")
     (folder / "clips.pcm").write_bytes(bytes(pcm))
     with open(folder / "clips.index", "w", encoding="utf-8") as index:
         for phrase in phrases:
@@ -384,29 +300,12 @@ def main(argv):
     cache_root = pathlib.Path(argv[3] if len(argv) == 4 else
                               os.environ.get("FUWARIKO_CACHE",
                                              pathlib.Path.home() / ".cache" / "fuwariko"))
-    for needed in (DICTIONARY, VOICE):
-        if not needed.exists():
-            fail(f"{needed} is missing (Debian's open-jtalk-mecab-naist-jdic and the contrib "
-                 "package hts-voice-nitech-jp-atr503-m001)")
-    if shutil.which(SYNTHESISER) is None:
-        fail("open_jtalk is missing (Debian's open-jtalk)")
-    phrase_bytes = phrase_path.read_bytes()
-    cache_root.mkdir(parents=True, exist_ok=True)
+    problem = missing()
+    if problem:
+        fail(problem)
     phrases = read_phrases(phrase_path)
-    folder = cache_root / f"voice-{cache_key(phrase_bytes)}"
-    if (folder / ".complete").exists():
-        print(f"voice: the render of {len(phrases)} phrases found in {folder}")
-    else:
-        jobs = int(os.environ.get("FUWARIKO_VOICE_JOBS", "4"))
-        print(f"voice: rendering {len(phrases)} phrases into {folder} with {jobs} jobs")
-        partial = pathlib.Path(tempfile.mkdtemp(prefix=folder.name + ".", dir=cache_root))
-        render(phrases, partial / "voice", jobs)
-        (partial / "voice" / ".complete").touch()
-        try:
-            (partial / "voice").rename(folder)
-        except OSError:
-            pass  # another build finished the same render first
-        shutil.rmtree(partial, ignore_errors=True)
+    folder = cached_render(phrases, phrase_path.read_bytes(), cache_root,
+                           int(os.environ.get("FUWARIKO_VOICE_JOBS", "4")))
     report = compose(phrases, folder, output)
     (output / "report.txt").write_text(report, encoding="utf-8")
     print(report, end="")
