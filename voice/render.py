@@ -9,10 +9,12 @@ usage: render.py PHRASES OUTPUT_DIR
 Every phrase is rendered whole (48 kHz), its trace kept, and the audio resampled to 16 kHz mono
 16-bit. A sum "a たす b は" with both numbers up to 9 keeps its whole clip; a larger one is
 composed of two pieces cut out of whole rendered phrases at the label boundary after "たす": "a たす"
-out of "a たす a は" and "b は" out of "b たす b は", which keep the pitch they had in a whole phrase.
-A composition is used only when the accent phrases of its pieces, read from their phrases' traces,
-are those of the sum's own whole phrase, and the cut is an accent-phrase boundary in all three;
-otherwise the sum keeps its whole clip. Every other phrase keeps its whole clip.
+out of some "a たす x は" and "b は" out of some "y たす b は", which keep the pitch they had in a whole
+phrase; of the phrases whose pieces fit, those whose pitch across the join best continues as the
+sum's own whole phrase does there (choose_joins). A composition is used only when the accent
+phrases of its pieces, read from their phrases' traces, are those of the sum's own whole phrase,
+and the cut is an accent-phrase boundary in all three; otherwise the sum keeps its whole clip.
+Every other phrase keeps its whole clip.
 
 The whole render lives in CACHE_DIR/voice-<key> (CACHE_DIR is FUWARIKO_CACHE, else
 ~/.cache/fuwariko), the key a hash of the voice, the dictionary, the synthesiser, the phrase list
@@ -32,13 +34,16 @@ accent phrase, and every segment is its span's length and lies in clips.pcm.
 """
 import gzip
 import json
+import math
 import os
 import pathlib
 import shutil
 import sys
+import time
 
 import numpy as np
 
+import measure
 from synthesise import RATE, cached_render, load_render, missing
 
 UNITS = 10_000_000  # label times are in 100 ns
@@ -48,9 +53,13 @@ WHOLE_UP_TO = 9  # sums with both numbers up to this keep their whole clips
 
 
 def LEFT_PARTNERS(first):
-    """The second numbers of the whole phrases that "first たす" is cut from, in order of
+    """The second numbers of the whole phrases that "first たす" is first cut from, in order of
     preference: the same number, then one that begins voiced (10) and one that does not (8)."""
     return (first, 10, 8)
+
+
+PITCH_GOAL = 2.5  # semitones: a join's jump this far from its whole phrase's is worth a piece
+PIECES_GROWTH = 0.04  # the most the extra pieces may add to the clips
 VERB = "20_"  # the label field C of a verb: "たす"
 
 
@@ -134,6 +143,138 @@ def at_rate(time_units):
     return time_units * RATE // UNITS
 
 
+def choose_joins(phrases, audio, traces, padded):
+    """The pieces of every sum said as two: {words: (left source, right source)}, and lines for
+    the report.
+
+    Every whole sum "a たす x は" offers its "a たす" to the sums of a, and every "y たす b は" its
+    "b は" to the sums of b, where the piece's accent phrases are the sum's own (which also keeps
+    the voiced or voiceless "す" that the next number calls for). Of those, the pieces whose pitch
+    across the join best continues, judged against the sum's own whole phrase: the rise from the
+    pitch just before the cut to the pitch just after it is to be the whole phrase's rise there.
+    First one piece for each number and accent, each chosen for all the sums it serves; then, as
+    long as the clips grow by at most PIECES_GROWTH, another piece where it brings the most sums
+    within PITCH_GOAL semitones of their whole phrase's jump for its size."""
+    started = time.monotonic()
+    by_numbers = {p["numbers"]: p["words"] for p in phrases if p["numbers"]}
+    largest = max(n for numbers in by_numbers for n in numbers)
+
+    def pitch(words, side):
+        samples = audio[words]
+        cut = at_rate(sum_cut(traces[words]))
+        hertz = (measure.pitch_before if side == "left" else measure.pitch_after)(samples, cut)
+        return np.nan if hertz is None else 12 * np.log2(hertz / 100.0)
+
+    def accents(words, side):
+        cut = sum_cut(traces[words])
+        found = accent_phrases(traces[words], *((0, cut) if side == "left" else (cut,)))
+        return None if found is None else tuple(found)
+
+    def size(words, side):
+        start, end = padded(traces[words])
+        cut = sum_cut(traces[words])
+        return at_rate(cut) - at_rate(start) if side == "left" else \
+            min(at_rate(end), len(audio[words])) - at_rate(cut)
+
+    info = {}  # (words, side): (accent phrases, pitch in semitones over 100 Hz, samples)
+    for words in by_numbers.values():
+        for side in ("left", "right"):
+            info[(words, side)] = (accents(words, side), pitch(words, side), size(words, side))
+
+    # Each joined sum's slots (its number and accent phrases on either side) and its target.
+    sums = {}
+    options = {}
+    for (first, second), words in sorted(by_numbers.items()):
+        if max(first, second) <= WHOLE_UP_TO:
+            continue
+        own_left, own_right = info[(words, "left")][0], info[(words, "right")][0]
+        if own_left is None or own_right is None:
+            continue
+        left_slot, right_slot = ("left", first, own_left), ("right", second, own_right)
+        for slot, number, side in ((left_slot, first, "left"), (right_slot, second, "right")):
+            if slot in options:
+                continue
+            others = [n for n in range(1, largest + 1) if n not in LEFT_PARTNERS(number)]
+            order = list(dict.fromkeys([*LEFT_PARTNERS(number), *others]))
+            sources = [by_numbers[(number, n) if side == "left" else (n, number)] for n in order
+                       if ((number, n) if side == "left" else (n, number)) in by_numbers]
+            options[slot] = [w for w in sources if info[(w, side)][0] == slot[2]]
+        if not options[left_slot] or not options[right_slot]:
+            continue
+        target = info[(words, "right")][1] - info[(words, "left")][1]
+        sums[words] = (left_slot, right_slot, target)
+
+    def cost(left, right, target):
+        """A pair's distance in semitones from the whole phrase's jump, and ten more past
+        PITCH_GOAL; nothing where a pitch is not measured."""
+        distance = abs(info[(right, "right")][1] - info[(left, "left")][1] - target)
+        if math.isnan(distance):
+            return 0.0
+        return distance + (10.0 if distance > PITCH_GOAL else 0.0)
+
+    def pair(words, lefts=None, rights=None):
+        """The sum's best pair of the chosen pieces (or of `lefts`, `rights`), and its cost."""
+        left_slot, right_slot, target = sums[words]
+        return min(((cost(l, r, target), l, r) for l in lefts or chosen[left_slot]
+                    for r in rights or chosen[right_slot]), key=lambda c: c[0])
+
+    def with_piece(slot, words):
+        """The slot's sums' costs were `words` its only piece."""
+        side = slot[0]
+        return sum(pair(w, **{side + "s": [words]})[0] for w in served[slot])
+
+    served = {}
+    for words, (left_slot, right_slot, _) in sums.items():
+        served.setdefault(left_slot, []).append(words)
+        served.setdefault(right_slot, []).append(words)
+    chosen = {slot: [options[slot][0]] for slot in served}
+
+    def count_past():
+        return sum(1 for w in sums if pair(w)[0] > PITCH_GOAL)
+
+    past_first = count_past()
+    # One piece a slot, each the best for its sums given the other side's; twice round.
+    for _ in range(2):
+        for slot in sorted(served, key=lambda s: (s[0] != "right", s[1], s[2])):
+            chosen[slot] = [min(options[slot], key=lambda w: with_piece(slot, w))]
+    past_single = count_past()
+    # Then more pieces, those that bring the most sums within the goal for their samples first.
+    whole_samples = sum(min(at_rate(padded(traces[p["words"]])[1]), len(audio[p["words"]])) -
+                        at_rate(padded(traces[p["words"]])[0]) for p in phrases
+                        if p["words"] not in sums)
+    piece_samples = sum(info[(w, slot[0])][2] for slot, ws in chosen.items() for w in ws)
+    allowed = PIECES_GROWTH * (whole_samples + piece_samples)
+    added = 0
+    while True:
+        best_cost = {w: pair(w)[0] for w in sums}
+        best = None
+        for slot in sorted(served, key=lambda s: (s[0], s[1], s[2])):
+            side = slot[0]
+            for words in options[slot]:
+                samples = info[(words, side)][2]
+                if words in chosen[slot] or added + samples > allowed:
+                    continue
+                brought = sum(1 for w in served[slot] if best_cost[w] > PITCH_GOAL and
+                              pair(w, **{side + "s": [words]})[0] <= PITCH_GOAL)
+                if brought and (best is None or brought / samples > best[0]):
+                    best = (brought / samples, slot, words, samples)
+        if best is None:
+            break
+        _, slot, words, samples = best
+        chosen[slot].append(words)
+        added += samples
+    joined = {w: pair(w)[1:] for w in sums}
+    report = [
+        f"pieces chosen by pitch in {time.monotonic() - started:.1f} s: "
+        f"{sum(len(ws) for ws in chosen.values())} for {len(chosen)} numbers and accents, "
+        f"{added * 2} bytes ({added / (whole_samples + piece_samples):.2%}) in more pieces",
+        f"joined sums more than {PITCH_GOAL:g} semitones from their whole phrase's jump, by the "
+        f"render's pitch: {past_first} with the first pieces, {past_single} with one chosen "
+        f"piece each, {count_past()} with more pieces",
+    ]
+    return joined, report
+
+
 JOIN_FADE = RATE // 500  # samples (2 ms) faded at each side of a join
 
 
@@ -181,39 +322,25 @@ def compose(phrases, cache, folder):
     def end_of(source, wanted):
         return min(wanted, len(audio[source]) * UNITS // RATE)
 
+    joined, pieces_report = choose_joins(phrases, audio, traces, padded)
     entries = {}
     turned_back = []
     composed = 0
     for phrase in phrases:
         words = phrase["words"]
-        labels = traces[words]
-        start, end = padded(labels)
         numbers = phrase["numbers"]
         if numbers and max(numbers) > WHOLE_UP_TO:
-            first, second = numbers
-            own_cut = sum_cut(labels)
-            own = (accent_phrases(labels, 0, own_cut), accent_phrases(labels, own_cut))
-            right = by_numbers[(second, second)]
-            right_cut = sum_cut(traces[right])
-            # "たす" loses its last vowel's voice before a voiceless sound (8, 9): the left piece
-            # comes from a whole phrase whose second number begins as this one's does.
-            for partner in LEFT_PARTNERS(first):
-                left = by_numbers.get((first, partner))
-                if left is None:
-                    continue
-                left_cut = sum_cut(traces[left])
-                pieces = (accent_phrases(traces[left], 0, left_cut),
-                          accent_phrases(traces[right], right_cut))
-                if pieces == own:
-                    break
-            if None not in own and pieces == own:
+            if words in joined:
+                left, right = joined[words]
                 left_start, _ = padded(traces[left])
                 _, right_end = padded(traces[right])
-                entries[words] = [segment(left, left_start, left_cut, "out"),
-                                  segment(right, right_cut, end_of(right, right_end), "in")]
+                entries[words] = [segment(left, left_start, sum_cut(traces[left]), "out"),
+                                  segment(right, sum_cut(traces[right]),
+                                          end_of(right, right_end), "in")]
                 composed += 1
                 continue
             turned_back.append(words)
+        start, end = padded(traces[words])
         entries[words] = [segment(words, start, end_of(words, end))]
 
     folder.mkdir(parents=True, exist_ok=True)
@@ -243,6 +370,7 @@ def compose(phrases, cache, folder):
         f"one whole clip per phrase would be: {int(spoken_seconds * RATE * 2)} bytes "
         f"({spoken_seconds:.0f} s)",
     ]
+    report += pieces_report
     report += ["kept whole: " + w for w in turned_back]
     return "\n".join(report) + "\n"
 
