@@ -21,7 +21,9 @@ The whole render lives in CACHE_DIR/voice-<key> (CACHE_DIR is FUWARIKO_CACHE, el
 and synthesise.py, which does the render; it is rendered only when that folder holds no finished
 render (FUWARIKO_VOICE_JOBS synthesisers at a time, 4 unless set). The clips are then cut out of
 it into OUTPUT_DIR, the two pieces of a sum each faded over 2 ms where they meet:
-  clips.pcm    every segment, 16 kHz mono signed 16-bit little-endian, one after the other;
+  clips.pcm    every segment, 16 kHz mono signed 16-bit little-endian, one after the other, every
+               phrase at the same loudness (normalised) and its peak at least 1 dB under full
+               scale;
   clips.index  a line for every phrase: its words, a tab, its segments as START+LENGTH in samples,
                separated by commas, said one after the other;
   segments.json and traces.json.gz, what the check reads: each segment's source phrase and span,
@@ -295,19 +297,81 @@ def faded(samples, fade):
     return np.round(shaped).astype("<i2")
 
 
+PEAK_CEILING_DB = -1.0  # no clip's peak comes nearer full scale than this
+
+
+def normalised(audio):
+    """Every phrase's render brought to the same loudness (measure.loudness_db), the median of
+    them all unless that would take the phrase with the highest peaks over its loudness past
+    PEAK_CEILING_DB, and a line for the report. The synthesiser's level varies from phrase to
+    phrase by 10 dB, and a few short ones reach full scale. The pieces cut out of a phrase share
+    its gain, so that a joined sum is as loud on either side of its join as its sources were."""
+    loudness = {w: measure.loudness_db(samples) for w, samples in audio.items()}
+    crest = {w: 20 * np.log10(max(1, int(np.abs(samples.astype(np.int32)).max())) /
+                              measure.FULL_SCALE) - loudness[w] for w, samples in audio.items()}
+    target = min(float(np.median(list(loudness.values()))),
+                 PEAK_CEILING_DB - max(crest.values()))
+    gained = {w: np.round(samples * 10 ** ((target - loudness[w]) / 20)).astype("<i2")
+              for w, samples in audio.items()}
+    spread = np.percentile(list(loudness.values()), (0, 100))
+    return gained, target, (f"loudness: every phrase brought from {spread[0]:.1f} to {spread[1]:.1f} "
+                    f"dB of full scale to {target:.1f} dB, its peak {max(crest.values()):.1f} dB "
+                    "above at most")
+
+
+PIECE_GAIN_DB = 3.0  # the most a piece's gain may move from its phrase's
+
+
+def piece_gains(samples, sources, target):
+    """Gains for the pieces of the joined sums, {(source, 0 for the left piece or 1 for the right):
+    gain}, that bring each joined sum to the `target` loudness (dB) as nearly as they can, and a
+    line for the report. A piece is only part of its phrase, louder or softer than the whole, and
+    serves 40 to 49 sums: each piece's gain moves by the mean of its sums' distances from the
+    target, half of it as both pieces of a sum move, some rounds over, within PIECE_GAIN_DB and
+    the peak ceiling. `samples`: each sum's two pieces; `sources`: their source phrases."""
+    pieces = {(source, side): samples[w][side] for w, pair in sources.items()
+              for side, source in enumerate(pair)}
+    headroom = {p: PEAK_CEILING_DB - 20 * np.log10(max(1, int(np.abs(s.astype(np.int32)).max())) /
+                                                    measure.FULL_SCALE) for p, s in pieces.items()}
+    shift = {p: 0.0 for p in pieces}  # dB
+
+    def loudness(words):
+        left, right = ((sources[words][side], side) for side in (0, 1))
+        return measure.loudness_db(np.concatenate([
+            pieces[left] * 10 ** (shift[left] / 20), pieces[right] * 10 ** (shift[right] / 20)]))
+
+    before = [abs(loudness(w) - target) for w in sources]
+    for _ in range(6):
+        away = {w: loudness(w) - target for w in sources}
+        moves = {p: [] for p in pieces}
+        for words, distance in away.items():
+            for side in (0, 1):
+                moves[(sources[words][side], side)].append(distance)
+        for p, distances in moves.items():
+            shift[p] = float(np.clip(shift[p] - 0.5 * np.mean(distances), -PIECE_GAIN_DB,
+                                     min(PIECE_GAIN_DB, headroom[p])))
+    after = [abs(loudness(w) - target) for w in sources]
+    return {p: 10 ** (s / 20) for p, s in shift.items()}, (
+        f"joined sums' loudness from the target: at most {max(before):.2f} dB with their "
+        f"phrases' gains, {max(after):.2f} dB with the pieces' own "
+        f"({np.percentile(after, 95):.2f} dB for 95 %)")
+
+
 def compose(phrases, cache, folder):
     """Cuts and composes the clips out of the render in `cache` into `folder`."""
     audio, traces = load_render(phrases, cache)
-    by_numbers = {p["numbers"]: p["words"] for p in phrases if p["numbers"]}
+    audio, target, loudness_report = normalised(audio)
 
     pcm = bytearray()
     segments = []  # each: source phrase, span in label time, place in clips.pcm
     segment_of = {}
 
-    def segment(source, start, end, fade=None):
+    def segment(source, start, end, fade=None, gain=1.0):
         key = (source, start, end, fade)
         if key not in segment_of:
             samples = audio[source][at_rate(start):min(at_rate(end), len(audio[source]))]
+            if gain != 1.0:
+                samples = np.round(samples * gain).astype("<i2")
             samples = faded(samples, fade)
             segment_of[key] = len(segments)
             segments.append({"source": source, "start": start, "end": end,
@@ -323,6 +387,17 @@ def compose(phrases, cache, folder):
         return min(wanted, len(audio[source]) * UNITS // RATE)
 
     joined, pieces_report = choose_joins(phrases, audio, traces, padded)
+
+    def piece(words, side):
+        start, end = padded(traces[words])
+        cut = at_rate(sum_cut(traces[words]))
+        samples = audio[words]
+        return samples[at_rate(start):cut] if side == "left" else \
+            samples[cut:min(at_rate(end), len(samples))]
+
+    gains, gains_report = piece_gains(
+        {w: (piece(left, "left"), piece(right, "right")) for w, (left, right) in joined.items()},
+        {w: (left, right) for w, (left, right) in joined.items()}, target)
     entries = {}
     turned_back = []
     composed = 0
@@ -334,9 +409,10 @@ def compose(phrases, cache, folder):
                 left, right = joined[words]
                 left_start, _ = padded(traces[left])
                 _, right_end = padded(traces[right])
-                entries[words] = [segment(left, left_start, sum_cut(traces[left]), "out"),
+                entries[words] = [segment(left, left_start, sum_cut(traces[left]), "out",
+                                          gains[(left, 0)]),
                                   segment(right, sum_cut(traces[right]),
-                                          end_of(right, right_end), "in")]
+                                          end_of(right, right_end), "in", gains[(right, 1)])]
                 composed += 1
                 continue
             turned_back.append(words)
@@ -370,7 +446,7 @@ def compose(phrases, cache, folder):
         f"one whole clip per phrase would be: {int(spoken_seconds * RATE * 2)} bytes "
         f"({spoken_seconds:.0f} s)",
     ]
-    report += pieces_report
+    report += [loudness_report, gains_report, *pieces_report]
     report += ["kept whole: " + w for w in turned_back]
     return "\n".join(report) + "\n"
 
