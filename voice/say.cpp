@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
     const std::optional<QString> into = option(QStringLiteral("--into"));
     const QString out = option(QStringLiteral("-o")).value_or(QString());
     if (list.has_value() != into.has_value() || (list ? !args.isEmpty() : args.size() != 1)) {
-        return Fail(QStringLiteral("usage: say [--clips DIR] WORDS [-o FILE] | "
-                                   "say [--clips DIR] --list FILE --into DIR"));
+        return Fail(
+            QStringLiteral("usage: say [--clips DIR] WORDS [-o FILE] | "
+                           "say [--clips DIR] --list FILE --into DIR"));
     }
 
     std::optional<QByteArray> index;
