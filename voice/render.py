@@ -284,8 +284,8 @@ def faded(samples, fade):
     """`samples` with their last JOIN_FADE samples faded out ("out"), their first faded in ("in"),
     or as they are (None). The pieces of a sum are cut inside speech, so that the first piece ends
     and the second begins mid-waveform: butted together, the step between them clicks. Each piece
-    meets the other at silence instead, along half a raised cosine, which the ear does not hear
-    as a gap in the voiceless "す" and the consonant after it."""
+    meets the other at silence instead, along half a raised cosine: a dip of 4 ms between the
+    voiceless "す" and the next number's first sound, with no step in the waveform."""
     if fade is None or len(samples) < JOIN_FADE:
         return samples
     ramp = 0.5 - 0.5 * np.cos(np.pi * (np.arange(JOIN_FADE) + 1) / (JOIN_FADE + 1))
@@ -304,8 +304,8 @@ def normalised(audio):
     """Every phrase's render brought to the same loudness (measure.loudness_db), the median of
     them all unless that would take the phrase with the highest peaks over its loudness past
     PEAK_CEILING_DB, and a line for the report. The synthesiser's level varies from phrase to
-    phrase by 10 dB, and a few short ones reach full scale. The pieces cut out of a phrase share
-    its gain, so that a joined sum is as loud on either side of its join as its sources were."""
+    phrase by 10 dB, and a few short ones reach full scale. The pieces of the joined sums start
+    from their phrase's gain and get their own (piece_gains)."""
     loudness = {w: measure.loudness_db(samples) for w, samples in audio.items()}
     crest = {w: 20 * np.log10(max(1, int(np.abs(samples.astype(np.int32)).max())) /
                               measure.FULL_SCALE) - loudness[w] for w, samples in audio.items()}
@@ -314,9 +314,9 @@ def normalised(audio):
     gained = {w: np.round(samples * 10 ** ((target - loudness[w]) / 20)).astype("<i2")
               for w, samples in audio.items()}
     spread = np.percentile(list(loudness.values()), (0, 100))
-    return gained, target, (f"loudness: every phrase brought from {spread[0]:.1f} to {spread[1]:.1f} "
-                    f"dB of full scale to {target:.1f} dB, its peak {max(crest.values()):.1f} dB "
-                    "above at most")
+    return gained, target, (f"loudness: every phrase brought from {spread[0]:.1f} to "
+                            f"{spread[1]:.1f} dB of full scale to {target:.1f} dB, its peak "
+                            f"{max(crest.values()):.1f} dB above at most")
 
 
 PIECE_GAIN_DB = 3.0  # the most a piece's gain may move from its phrase's
@@ -326,7 +326,7 @@ def piece_gains(samples, sources, target):
     """Gains for the pieces of the joined sums, {(source, 0 for the left piece or 1 for the right):
     gain}, that bring each joined sum to the `target` loudness (dB) as nearly as they can, and a
     line for the report. A piece is only part of its phrase, louder or softer than the whole, and
-    serves 40 to 49 sums: each piece's gain moves by the mean of its sums' distances from the
+    serves many sums: each piece's gain moves by the mean of its sums' distances from the
     target, half of it as both pieces of a sum move, some rounds over, within PIECE_GAIN_DB and
     the peak ceiling. `samples`: each sum's two pieces; `sources`: their source phrases."""
     pieces = {(source, side): samples[w][side] for w, pair in sources.items()

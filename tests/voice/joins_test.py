@@ -84,7 +84,8 @@ def main():
             result, figures = run_check(joins, say, folder)
             named = set(figures[listed])
             if listed == "past_pitch":  # a sum with no voiced frames by its join is not measured
-                reached = {w for w in reached if figures["joins"][w]["pitch_difference"] is not None}
+                reached = {w for w in reached
+                           if figures["joins"][w]["pitch_difference"] is not None}
             if result.returncode == 0:
                 failures.append(f"{plant.__name__}: the check passed")
             if named != reached:
