@@ -167,7 +167,8 @@ inline void Report(const char* name, const std::vector<Sample>& samples) {
 }
 
 // Runs the programs in turn, runs times each after one unmeasured run of each (which warms the
-// file cache), and prints the report: each program's medians and worst cases, then the first
+// file cache), and prints the report (with STARTUP_BENCH_SAMPLES set, each run's sample as well,
+// to pool the runs of several benchmarks): each program's medians and worst cases, then the first
 // program's medians over each other program's. runOnce starts the program, fills in the sample
 // when its window is shown (and, where it measures it, its first complete frame) and ends it; it
 // returns false when no window came. Returns the exit status: 0, or 1 when a program showed no
@@ -185,6 +186,11 @@ inline int CompareInTurn(int runs, const std::vector<const char*>& programs,
             if (!runOnce(programs[p], s)) {
                 std::fprintf(stderr, "%s showed no window\n", programs[p]);
                 return 1;
+            }
+            if (std::getenv("STARTUP_BENCH_SAMPLES") != nullptr) {
+                std::fprintf(stderr, "sample %s shown %.1f ms %ld KiB frame %.1f ms %ld KiB\n",
+                             programs[p], s.milliseconds, s.rssKiB, s.frameMilliseconds,
+                             s.frameRssKiB);
             }
             samples[p].push_back(s);
         }
