@@ -23,8 +23,9 @@
 // with the pixels each change drew.
 //
 // Needs DISPLAY to name an X server without a window manager (so the program's own top-level is
-// what gets mapped under the root window). Prints the medians and worst cases of each program and
-// the first program's medians over each yardstick's, and the load average before and after.
+// what gets mapped under the root window) and with no window shown (each run checks). Prints the
+// medians and worst cases of each program and the first program's medians over each yardstick's,
+// and the load average before and after.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -186,7 +187,32 @@ void MeasureFirstFrame(xcb_connection_t* connection, xcb_window_t window, pid_t 
     }
 }
 
-bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) {
+// Whether a window shows on the screen already. A window not yet drawn shows what lies under it:
+// a program left over from an earlier run (its window the same size, in the same place) would pass
+// for this run's first paint, or even its complete frame.
+bool ScreenHasWindows(xcb_connection_t* connection, xcb_window_t root) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    bool shown = false;
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+    }
+    std::free(tree);
+    return shown;
+}
+
+bool RunOnce(xcb_connection_t* connection, xcb_window_t root, const char* program, Sample& sample) {
+    if (ScreenHasWindows(connection, root)) {
+        std::fprintf(stderr, "a window shows on the screen already: the X server must be empty\n");
+        return false;
+    }
     xcb_flush(connection);
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -272,7 +298,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("load average before: %s\n", LoadAverage().c_str());
     const int status = startup::CompareInTurn(runs, programs, [&](const char* program, Sample& s) {
-        return RunOnce(connection, program, s);
+        return RunOnce(connection, screen->root, program, s);
     });
     std::printf("load average after: %s\n", LoadAverage().c_str());
     xcb_disconnect(connection);
