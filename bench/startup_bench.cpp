@@ -11,15 +11,21 @@
 // folder) against the yardsticks built beside the benchmark: its main window built the plain way
 // (plain_main_window), the one-label window and the empty window.
 //
-// The first complete frame is the first read-back of the window's contents (GetImage, every
-// couple of milliseconds from the map on) that equals what the window shows once it has settled,
-// that is once its contents have not changed for a second.
+// The first complete frame is the frame a child sees as complete: the first read-back of the
+// window's contents (GetImage, every couple of milliseconds from the map on) that equals what the
+// window shows once it has settled, that is once its contents have not changed for a second. The
+// time and the resident memory are those of that read-back's reply. The first paint is the first
+// read-back of more than one colour (an undrawn window shows the X server's fill); whatever the
+// program drew after it, until the settled frame, is reported as the pixels that differ and the
+// rectangle around them.
 //
-// With STARTUP_BENCH_CHANGES set, prints every change of the window's contents as it is read back.
+// With STARTUP_BENCH_CHANGES set, prints every change of the window's contents as it is read back,
+// with the pixels each change drew.
 //
 // Needs DISPLAY to name an X server without a window manager (so the program's own top-level is
-// what gets mapped under the root window). Prints the medians and worst cases of each program and
-// the first program's medians over each yardstick's, and the load average before and after.
+// what gets mapped under the root window) and with no window shown (each run checks). Prints the
+// medians and worst cases of each program and the first program's medians over each yardstick's,
+// and the load average before and after.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,56 +52,102 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kSettledMs = 1000;  // unchanged this long: the window shows what it will show
 constexpr double kGiveUpMs = 8000;   // after the map, at the latest
+constexpr std::size_t kMostReadings = 64;  // distinct contents kept per run
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// FNV-1a over the window's pixels, or 0 when they cannot be read.
-std::uint64_t ContentsHash(xcb_connection_t* connection, xcb_window_t window) {
+// One read-back of the window: when its reply came, the program's resident memory then, and the
+// pixels (32 bits each, rows of `width`).
+struct Reading {
+    double milliseconds = 0;
+    long rssKiB = -1;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Reads the window's contents back; false when they cannot be read. The time and the memory are
+// taken as the reply arrives, before anything else is done with it.
+bool ReadBack(xcb_connection_t* connection, xcb_window_t window, pid_t pid, Clock::time_point start,
+              Reading& reading) {
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (geometry == nullptr) {
-        return 0;
+        return false;
     }
+    reading.width = geometry->width;
+    reading.height = geometry->height;
+    std::free(geometry);
     xcb_get_image_reply_t* image =
         xcb_get_image_reply(connection,
                             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                          geometry->width, geometry->height, ~0u),
+                                          reading.width, reading.height, ~0u),
                             nullptr);
-    std::free(geometry);
+    reading.milliseconds = Since(start);
+    reading.rssKiB = startup::ResidentKiB(pid);
     if (image == nullptr) {
-        return 0;
+        return false;
     }
     const std::uint8_t* data = xcb_get_image_data(image);
-    const int length = xcb_get_image_data_length(image);
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int i = 0; i < length; ++i) {
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    }
+    reading.pixels.assign(data, data + xcb_get_image_data_length(image));
     std::free(image);
-    return hash == 0 ? 1 : hash;
+    return reading.pixels.size() == std::size_t(reading.width) * reading.height * 4;
 }
 
-struct Reading {
-    double milliseconds;
-    std::uint64_t hash;
-    long rssKiB;
-};
+bool SameContents(const Reading& a, const Reading& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
 
-// From the map on, reads the window back until it has settled; the first complete frame is the
-// first reading equal to the settled one.
+std::uint32_t Pixel(const Reading& reading, int x, int y) {
+    std::uint32_t value;
+    std::memcpy(&value, &reading.pixels[(std::size_t(y) * reading.width + x) * 4], 4);
+    return value & 0xffffffu;  // the depth-24 window's padding byte left out
+}
+
+// A window the program has not drawn into yet shows one colour (the X server's fill).
+bool Unpainted(const Reading& reading) {
+    for (int y = 0; y < reading.height; ++y) {
+        for (int x = 0; x < reading.width; ++x) {
+            if (Pixel(reading, x, y) != Pixel(reading, 0, 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The pixels that differ between two readings of one size, and the rectangle around them.
+startup::Region Difference(const Reading& a, const Reading& b) {
+    startup::Region region;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (Pixel(a, x, y) != Pixel(b, x, y)) {
+                region.Add(x, y);
+            }
+        }
+    }
+    return region;
+}
+
+// From the map on, reads the window back until it has settled. The first complete frame is the
+// first reading equal to the settled one; the first paint the first reading of more than one
+// colour; what the program drew between them is the difference of the two.
 void MeasureFirstFrame(xcb_connection_t* connection, xcb_window_t window, pid_t pid,
                        Clock::time_point start, Sample& sample) {
     std::vector<Reading> changes;
     const double mapped = Since(start);
     while (Since(start) - mapped < kGiveUpMs) {
-        const std::uint64_t hash = ContentsHash(connection, window);
-        const double now = Since(start);
-        if (hash != 0 && (changes.empty() || changes.back().hash != hash)) {
-            changes.push_back({now, hash, startup::ResidentKiB(pid)});
+        Reading reading;
+        if (ReadBack(connection, window, pid, start, reading) &&
+            (changes.empty() || !SameContents(changes.back(), reading))) {
+            if (changes.size() == kMostReadings) {
+                changes.erase(changes.begin() + 1);  // the unpainted window's stays
+            }
+            changes.push_back(std::move(reading));
         }
-        if (!changes.empty() && now - changes.back().milliseconds >= kSettledMs) {
+        if (!changes.empty() && Since(start) - changes.back().milliseconds >= kSettledMs) {
             break;
         }
         usleep(2000);
@@ -102,22 +155,64 @@ void MeasureFirstFrame(xcb_connection_t* connection, xcb_window_t window, pid_t 
     if (changes.empty()) {
         return;
     }
-    if (std::getenv("STARTUP_BENCH_CHANGES") != nullptr) {
-        for (const Reading& reading : changes) {
-            std::fprintf(stderr, "  contents changed at %7.1f ms (RSS %ld KiB)\n",
+    const bool listed = std::getenv("STARTUP_BENCH_CHANGES") != nullptr;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Reading& reading = changes[i];
+        if (listed) {
+            std::fprintf(stderr, "  contents changed at %7.1f ms (RSS %ld KiB)",
                          reading.milliseconds, reading.rssKiB);
+            if (Unpainted(reading)) {
+                std::fprintf(stderr, ": one colour\n");
+            } else if (i == 0 || Unpainted(changes[i - 1])) {
+                std::fprintf(stderr, ": first paint\n");
+            } else {
+                std::fprintf(stderr, ": %s\n", Difference(changes[i - 1], reading).Text().c_str());
+            }
+        }
+    }
+    const Reading& settled = changes.back();
+    for (const Reading& reading : changes) {
+        if (SameContents(reading, settled)) {
+            sample.frameMilliseconds = reading.milliseconds;
+            sample.frameRssKiB = reading.rssKiB;
+            break;
         }
     }
     for (const Reading& reading : changes) {
-        if (reading.hash == changes.back().hash) {
-            sample.frameMilliseconds = reading.milliseconds;
-            sample.frameRssKiB = reading.rssKiB;
-            return;
+        if (!Unpainted(reading)) {
+            sample.paintMilliseconds = reading.milliseconds;
+            sample.drawnAfterPaint = Difference(reading, settled);
+            break;
         }
     }
 }
 
-bool RunOnce(xcb_connection_t* connection, const char* program, Sample& sample) {
+// Whether a window shows on the screen already. A window not yet drawn shows what lies under it:
+// a program left over from an earlier run (its window the same size, in the same place) would pass
+// for this run's first paint, or even its complete frame.
+bool ScreenHasWindows(xcb_connection_t* connection, xcb_window_t root) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    bool shown = false;
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+    }
+    std::free(tree);
+    return shown;
+}
+
+bool RunOnce(xcb_connection_t* connection, xcb_window_t root, const char* program, Sample& sample) {
+    if (ScreenHasWindows(connection, root)) {
+        std::fprintf(stderr, "a window shows on the screen already: the X server must be empty\n");
+        return false;
+    }
     xcb_flush(connection);
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -203,7 +298,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("load average before: %s\n", LoadAverage().c_str());
     const int status = startup::CompareInTurn(runs, programs, [&](const char* program, Sample& s) {
-        return RunOnce(connection, program, s);
+        return RunOnce(connection, screen->root, program, s);
     });
     std::printf("load average after: %s\n", LoadAverage().c_str());
     xcb_disconnect(connection);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the start-up benchmarks share: a sample per run, the resident memory of a process, and the
-// report of programs run in turn (medians, worst cases and the first program's medians over each
-// other's).
+// report of programs run in turn (medians, worst cases, what was drawn after the first paint where
+// measured, and the first program's medians over each other's).
 #pragma once
 
 #include <sys/types.h>
@@ -18,12 +18,57 @@
 
 namespace startup {
 
+// Pixels of a window's contents, and the rectangle around them.
+struct Region {
+    long pixels = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty while right < left
+
+    void Add(int x, int y) {
+        if (pixels++ == 0) {
+            left = right = x;
+            top = bottom = y;
+            return;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // The rectangle around both; the larger count of pixels.
+    void Join(const Region& other) {
+        if (other.pixels == 0) {
+            return;
+        }
+        if (pixels == 0) {
+            *this = other;
+            return;
+        }
+        pixels = std::max(pixels, other.pixels);
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+    }
+    std::string Text() const {
+        if (pixels == 0) {
+            return "no pixel";
+        }
+        return std::to_string(pixels) + " pixels within " + std::to_string(right - left + 1) + "x" +
+               std::to_string(bottom - top + 1) + " at (" + std::to_string(left) + "," +
+               std::to_string(top) + ")";
+    }
+};
+
 struct Sample {
     double milliseconds = 0;  // exec to the window shown (mapped, or the compositor's first frame)
     long rssKiB = 0;          // resident memory then
     // Exec to the first complete frame and the resident memory then; negative where not measured.
     double frameMilliseconds = -1;
     long frameRssKiB = -1;
+    // Exec to the first paint (the first contents drawn, complete or not), negative where not
+    // measured, and what differs between it and the complete frame.
+    double paintMilliseconds = -1;
+    Region drawnAfterPaint;
 };
 
 // VmRSS of the process in KiB, or -1 when it cannot be read.
@@ -68,8 +113,39 @@ inline double FrameRss(const Sample& s) {
     return double(s.frameRssKiB);
 }
 
+inline double PaintTime(const Sample& s) {
+    return s.paintMilliseconds;
+}
+inline double PaintToFrame(const Sample& s) {
+    return s.frameMilliseconds - s.paintMilliseconds;
+}
+
 inline bool HasFrames(const std::vector<Sample>& samples) {
     return !samples.empty() && samples.front().frameMilliseconds >= 0;
+}
+
+// Whether every run found a first paint (an empty window shows one colour throughout).
+inline bool HasPaints(const std::vector<Sample>& samples) {
+    return !samples.empty() && std::all_of(samples.begin(), samples.end(), [](const Sample& s) {
+        return s.paintMilliseconds >= 0;
+    });
+}
+
+// The first paint, and what was still drawn after it in how many of the runs.
+inline void ReportPaints(const std::vector<Sample>& samples) {
+    Region drawn;
+    int later = 0;
+    for (const Sample& s : samples) {
+        if (s.drawnAfterPaint.pixels > 0) {
+            ++later;
+            drawn.Join(s.drawnAfterPaint);
+        }
+    }
+    std::printf(
+        "  first paint  median %8.1f ms  worst %8.1f ms  |  complete a median %.1f ms later\n",
+        Median(samples, PaintTime), Worst(samples, PaintTime), Median(samples, PaintToFrame));
+    std::printf("  drawn after the first paint in %d of %zu runs: %s\n", later, samples.size(),
+                later > 0 ? ("at most " + drawn.Text()).c_str() : "nothing");
 }
 
 inline void Report(const char* name, const std::vector<Sample>& samples) {
@@ -85,10 +161,14 @@ inline void Report(const char* name, const std::vector<Sample>& samples) {
             Median(samples, FrameTime), Worst(samples, FrameTime), Median(samples, FrameRss),
             Worst(samples, FrameRss));
     }
+    if (HasPaints(samples)) {
+        ReportPaints(samples);
+    }
 }
 
 // Runs the programs in turn, runs times each after one unmeasured run of each (which warms the
-// file cache), and prints the report: each program's medians and worst cases, then the first
+// file cache), and prints the report (with STARTUP_BENCH_SAMPLES set, each run's sample as well,
+// to pool the runs of several benchmarks): each program's medians and worst cases, then the first
 // program's medians over each other program's. runOnce starts the program, fills in the sample
 // when its window is shown (and, where it measures it, its first complete frame) and ends it; it
 // returns false when no window came. Returns the exit status: 0, or 1 when a program showed no
@@ -106,6 +186,11 @@ inline int CompareInTurn(int runs, const std::vector<const char*>& programs,
             if (!runOnce(programs[p], s)) {
                 std::fprintf(stderr, "%s showed no window\n", programs[p]);
                 return 1;
+            }
+            if (std::getenv("STARTUP_BENCH_SAMPLES") != nullptr) {
+                std::fprintf(stderr, "sample %s shown %.1f ms %ld KiB frame %.1f ms %ld KiB\n",
+                             programs[p], s.milliseconds, s.rssKiB, s.frameMilliseconds,
+                             s.frameRssKiB);
             }
             samples[p].push_back(s);
         }

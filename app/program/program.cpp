@@ -158,25 +158,28 @@ void AddPictureSteps(Steps& steps) {
 
 // The idle preparation after the main window's first paint: the program icon (where a window
 // manager draws the captions; Run() gives it before the show elsewhere), then each missing window
-// created, then each drawn once unseen, then the pictures one at a time. A start action that comes
-// in between creates what it needs itself (ExerciseOpeners), and the steps then find the
-// windows made. The steps go with the main window.
+// created, then each drawn once unseen, then the pictures one at a time, then the voice. A start
+// action that comes in between creates what it needs itself (ExerciseOpeners), and the steps then
+// find the windows made. The steps go with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
     if (!platform::CaptionsInOwnFrames()) {
         steps.emplace_back([] { style::SetProgramIcon(*qApp); });
     }
-    // The sound device opened before the first word is wanted.
-    steps.emplace_back([] {
-        if (state.services.speech != nullptr) {
-            state.services.speech->Prepare();
-        }
-    });
     steps.emplace_back(CreatePracticeWindow);
     steps.emplace_back(CreateTestSheetWindow);
     steps.emplace_back([] { PrepareWindow(state.practice); });
     steps.emplace_back([] { PrepareWindow(state.testSheet); });
     AddPictureSteps(steps);
+    // The voice last, once the main window has settled and everything else is ready: its clips
+    // read and its sound device opened (on Linux a module with Qt Multimedia and the sound
+    // server's libraries, a few MiB) before the first word is wanted. A first word wanted sooner
+    // makes them itself.
+    steps.emplace_back([] {
+        if (state.services.speech != nullptr) {
+            state.services.speech->Prepare();
+        }
+    });
     RunWhenIdle(state.main, std::move(steps));
 }
 

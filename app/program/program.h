@@ -33,8 +33,8 @@ void CreateHiddenWindows();
 void DestroyWindows();
 // Once the main window has painted for the first time, at idle moments, one step at a time: the
 // program icon where a window manager draws the captions, the hidden windows created and drawn
-// once unseen, then their pictures decoded, so that nothing a child does later waits for that.
-// Needs the main window.
+// once unseen, their pictures decoded, and last the voice prepared (Speech::Prepare), so that
+// nothing a child does later waits for that. Needs the main window.
 void PrepareWhenIdleAfterFirstPaint();
 // The services of the program started with `arguments` (the program first, Qt's own options
 // taken out): the real ones, but "--number-pad" shows the number pad always and

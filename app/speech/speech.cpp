@@ -10,7 +10,12 @@
 
 Speech::Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
                ClipSamples* lateSamples)
-    : clips_(clips),
+    : Speech([&clips]() -> const ClipBook& { return clips; }, std::move(makeOutput),
+             std::move(listening), lateSamples) {}
+
+Speech::Speech(ClipSource clips, OutputFactory makeOutput, std::function<bool()> listening,
+               ClipSamples* lateSamples)
+    : clipSource_(std::move(clips)),
       makeOutput_(std::move(makeOutput)),
       listening_(std::move(listening)),
       lateSamples_(lateSamples) {}
@@ -30,7 +35,15 @@ void Speech::Toggle() {
 }
 
 void Speech::Prepare() {
+    Clips();
     Output();
+}
+
+const ClipBook& Speech::Clips() {
+    if (clips_ == nullptr) {
+        clips_ = &clipSource_();
+    }
+    return *clips_;
 }
 
 VoiceOutput& Speech::Output() {
@@ -49,7 +62,7 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
         return;
     }
     if (lateSamples_ != nullptr) {
-        const QList<ClipBook::Segment> segments = clips_.Segments(words);
+        const QList<ClipBook::Segment> segments = Clips().Segments(words);
         if (segments.isEmpty()) {
             return;
         }
@@ -65,7 +78,7 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
             return;
         }
     }
-    const QByteArray audio = clips_.Audio(words);
+    const QByteArray audio = Clips().Audio(words);
     if (audio.isEmpty()) {
         return;
     }
@@ -79,7 +92,7 @@ void Speech::SamplesArrived(quint64 utterance, const QStringList& words) {
         !speakingWindow_->isVisible() || speakingWindow_->isMinimized()) {
         return;
     }
-    Output().Play(clips_.Audio(words));
+    Output().Play(Clips().Audio(words));
 }
 
 // The window whose words play is watched, so that they stop when it hides or is minimised.

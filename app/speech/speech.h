@@ -23,10 +23,16 @@ class Speech : public QObject {
     Q_OBJECT
   public:
     using OutputFactory = std::function<std::unique_ptr<VoiceOutput>()>;
+    // Gives the clips, read where they are first wanted; the book it gives must outlive the voice.
+    using ClipSource = std::function<const ClipBook&()>;
 
     // `clips` and `lateSamples` (the web page's, else null) must outlive the voice. `listening`
     // says whether an assistive tool listens.
     Speech(const ClipBook& clips, OutputFactory makeOutput, std::function<bool()> listening,
+           ClipSamples* lateSamples = nullptr);
+    // The same with the clips asked of `clips` at the first Say or Prepare, not before: reading
+    // the desktops' built-in index takes a moment and memory that the start does not need.
+    Speech(ClipSource clips, OutputFactory makeOutput, std::function<bool()> listening,
            ClipSamples* lateSamples = nullptr);
     ~Speech() override;
 
@@ -42,8 +48,8 @@ class Speech : public QObject {
     // fetched and says the words once they arrive, unless by then another utterance came, the
     // voice was switched off, or the window hid or was minimised.
     void Say(const QWidget* from, const QStringList& words);
-    // Makes the output now rather than at the first Say: that opens the sound device, which
-    // takes a moment.
+    // Reads the clips and makes the output now rather than at the first Say: the output opens
+    // the sound device (on Linux it loads the audio module first), which takes a moment.
     void Prepare();
 
   signals:
@@ -53,12 +59,14 @@ class Speech : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    const ClipBook& Clips();
     VoiceOutput& Output();
     void Hush();
     void WatchWindow(const QWidget* window);
     void SamplesArrived(quint64 utterance, const QStringList& words);
 
-    const ClipBook& clips_;
+    ClipSource clipSource_;
+    const ClipBook* clips_ = nullptr;  // once asked of clipSource_
     OutputFactory makeOutput_;
     std::function<bool()> listening_;
     ClipSamples* lateSamples_;

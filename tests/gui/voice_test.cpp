@@ -8,6 +8,7 @@
 // once they have come.
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 #include "guitest.h"
 #include "places.h"
@@ -76,11 +77,15 @@ class VoiceTest : public QObject {
     std::unique_ptr<Speech> speech_;
     std::unique_ptr<guitest::ErrorRecorder> errors_;
 
-    // The program's windows made as the program makes them, with a voice.
-    void freshProgram(ClipSamples* later = nullptr) {
+    // The program's windows made as the program makes them, with a voice; its clips the
+    // built-in ones unless `clips` gives them.
+    void freshProgram(ClipSamples* later = nullptr, Speech::ClipSource clips = {}) {
         program::DestroyWindows();
+        if (!clips) {
+            clips = []() -> const ClipBook& { return ClipBook::Embedded(); };
+        }
         speech_ = std::make_unique<Speech>(
-            ClipBook::Embedded(), [this] { return std::make_unique<RecordingOutput>(heard_); },
+            std::move(clips), [this] { return std::make_unique<RecordingOutput>(heard_); },
             [] { return guitest::detail::Listening(); }, later);
         heard_ = {};
         guitest::ProgramChoices() = Choices{};
@@ -175,6 +180,24 @@ class VoiceTest : public QObject {
         guitest::AnswerRight(program::PracticeWindow());
         QCOMPARE(heard_.played.last(), Audio({awards::PlaceText(5)}));
         QVERIFY(!heard_.played.last().isEmpty());
+    }
+
+    // Catches the clips read before they are wanted: the built-in index is read at the first
+    // word, not as the voice and its windows are made and shown, and only once.
+    void clipsReadAtTheFirstWord() {
+        int asked = 0;
+        freshProgram(nullptr, [&asked]() -> const ClipBook& {
+            ++asked;
+            return ClipBook::Embedded();
+        });
+        QCOMPARE(asked, 0);
+        openRepeat(1);
+        QCOMPARE(asked, 1);
+        QCOMPARE(heard_.played,
+                 QList<QByteArray>{Audio({phrases::StartRepeat(), repeatProblem()})});
+        guitest::AnswerRight(program::PracticeWindow());
+        QCOMPARE(heard_.played.size(), 2);
+        QCOMPARE(asked, 1);
     }
 
     void combinationRoundIsSaid() {

@@ -39,7 +39,10 @@ void EndWhenLastWindowCloses(QApplication& app) {
 }
 
 std::unique_ptr<Speech> MakeVoice(std::function<bool()> listening) {
-    return std::make_unique<Speech>(ClipBook::Embedded(), SystemVoiceOutput, std::move(listening));
+    // The built-in index is read at the first utterance or the voice's preparation, after the
+    // main window's first frame.
+    return std::make_unique<Speech>(Speech::ClipSource(ClipBook::Embedded), SystemVoiceOutput,
+                                    std::move(listening));
 }
 
 }  // namespace platform

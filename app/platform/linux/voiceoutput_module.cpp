@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Linux: the system output from the audio sink's module (voiceoutput_qt.cpp, built beside the
-// program as FUWARIKO_VOICE_MODULE), loaded at the first call, after the first frame: linked in,
-// Qt Multimedia and the sound server's libraries would be loaded before it. A module that is
-// missing or does not load gives the silent output, as a machine without a sound device does.
+// program as FUWARIKO_VOICE_MODULE), loaded at the first call: at the first word wanted or once
+// the main window has settled, whichever comes first (program.h). Linked in, Qt Multimedia and
+// the sound server's libraries would be loaded and relocated before the main window's first frame.
+// A module that is missing or does not load gives the silent output, as a machine without a sound
+// device does.
 
 #include <QCoreApplication>
 #include <QLibrary>
