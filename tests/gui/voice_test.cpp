@@ -191,7 +191,7 @@ class VoiceTest : public QObject {
             return ClipBook::Embedded();
         });
         QCOMPARE(asked, 0);
-        openRepeat(1);
+        guitest::OpenRepeat(1);
         QCOMPARE(asked, 1);
         QCOMPARE(heard_.played,
                  QList<QByteArray>{Audio({phrases::StartRepeat(), repeatProblem()})});
