@@ -18,9 +18,14 @@ import shutil
 import subprocess
 from pathlib import Path
 
-# The practice window, the widest, with its frame and some room: narrower screens show the page
-# scaled to this width.
-PAGE_WIDTH = 820
+# What the page fits into the browser's view (index.html): the largest window frame (the sheet's
+# 786 and the practice window's 561 client pixels with the page's frame round them, 4 pixels of
+# border and a 22-pixel title bar, and a pixel of room on each side) and the number pad as the
+# program lays it out (widgets/padlayout.h): 11 keys, its margin and gap, and the key's side,
+# comfortable (15 mm) and smallest (12 mm), at the 100 dots per inch that the page's screen reports
+# for its physical size.
+LAYOUT = {'frame': [786 + 2 * 4 + 2, 561 + 2 * 4 + 22 + 2], 'keys': 11, 'margin': 8, 'gap': 6,
+          'sides': [60, 48]}
 
 
 def main():
@@ -72,7 +77,7 @@ def main():
 
     wasm_size = (out / program.with_suffix('.wasm').name).stat().st_size
     index = (templates / 'index.html').read_text(encoding='utf-8')
-    index = index.replace('@PAGE_WIDTH@', str(PAGE_WIDTH)).replace('@WASM_SIZE@', str(wasm_size))
+    index = index.replace('@LAYOUT@', json.dumps(LAYOUT)).replace('@WASM_SIZE@', str(wasm_size))
     (out / 'index.html').write_text(index, encoding='utf-8')
     shutil.copyfile(templates / 'manifest.webmanifest', out / 'manifest.webmanifest')
 

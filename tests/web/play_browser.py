@@ -12,7 +12,8 @@ button; the repeat round at the easiest level by keys, its counting pictures, a 
 with its title left by Enter, ten right answers to the rank's award pictures; the test sheet
 answered wholly by touch on the number pad and scored, a red ring beside each right row; Alt+C,
 after which the page offers to start again, and does; the same page at twice the pixels, with the
-pictures drawn from their larger forms; an iPad's upright width, the page scaled to fit; what Qt's
+pictures drawn from their larger forms; a round on an iPad turned both ways, in a split view and
+in a short window, the page refitted each time and answered by taps on the pad; what Qt's
 accessibility layer gives the browser, once a screen reader's user has pressed its button; and a
 second visit with the server gone, served by the service worker. In WebKit (WebKitGTK's
 MiniBrowser through its WebDriver, in an Xvfb of its own): the same play by keys.
@@ -33,33 +34,47 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 import places  # noqa: E402  (the windows' fixed places)
 from pixelplay import (  # noqa: E402
-    MAIN, ROUND, SHEET, Failure, WindowWaits, count, log, play_windows)
+    MAIN, ROUND, ROUND_BAR, ROUND_BOX, SHEET, SHEET_CLOSE, TEST_START, Failure, WindowWaits, count,
+    is_blue_fill, log, play_windows, wait_until)
 import cdp  # noqa: E402
 
 PLAY_SECONDS = 420
 KEY_HOLD = 0.12
 POLL = 0.05
 
-# The Qt windows in the page: each is a div.qt-window in the screen's shadow root, its title in
-# the title bar's .window-name, its client area the canvas.
+# The Qt windows in the page: the program's screen is the frame #screen, which the page shows
+# scaled where the view is too small; each window is a div.qt-window in the screen's shadow root,
+# its title in the title bar's .window-name, its client area the canvas. Places and sizes are the
+# page's CSS pixels, `scale` the frame's (a window's client size in the program's pixels is its
+# width and height over that).
+SCREEN_JS = """(() => {
+  const frame = document.getElementById('screen');
+  const doc = frame && frame.localName === 'iframe' ? frame.contentDocument : null;
+  const host = doc && doc.querySelector('#qt-shadow-container');
+  if (!host || !host.shadowRoot) return null;
+  const outer = frame.getBoundingClientRect();
+  const scale = frame.offsetWidth > 0 ? outer.width / frame.offsetWidth : 1;
+  return { root: host.shadowRoot, doc, scale,
+           map: r => ({ left: outer.left + r.left * scale, top: outer.top + r.top * scale,
+                        width: r.width * scale, height: r.height * scale }) };
+})()"""
 WINDOWS_JS = """(() => {
-  const host = document.querySelector('#qt-shadow-container');
-  const root = host && host.shadowRoot;
-  if (!root) return [];
-  return [...root.querySelectorAll('.qt-window')]
+  const screen = @SCREEN@;
+  if (!screen) return [];
+  return [...screen.root.querySelectorAll('.qt-window')]
     .filter(w => getComputedStyle(w).display !== 'none' && getComputedStyle(w).visibility !== 'hidden')
     .map(w => {
       const name = w.querySelector('.window-name');
       const bar = w.querySelector('.title-bar');
       const canvas = w.querySelector('canvas.qt-window-content');
-      const r = canvas.getBoundingClientRect();
-      const f = w.getBoundingClientRect();
+      const r = screen.map(canvas.getBoundingClientRect());
+      const f = screen.map(w.getBoundingClientRect());
       return { title: name ? name.textContent : '', hasTitleBar: w.classList.contains('has-title'),
                barShown: !!bar && getComputedStyle(bar).display !== 'none',
-               x: r.left, y: r.top, width: r.width, height: r.height,
+               x: r.left, y: r.top, width: r.width, height: r.height, scale: screen.scale,
                frame: [f.left, f.top, f.width, f.height] };
     });
-})()"""
+})()""".replace("@SCREEN@", SCREEN_JS)
 VIEW_JS = "[window.innerWidth, window.innerHeight, window.devicePixelRatio]"
 
 # X keysym names to the DOM's key, code and key code.
@@ -105,10 +120,13 @@ class PageScreen(WindowWaits):
         window = self.fresh(window)
         image = Image.open(io.BytesIO(self.driver.png())).convert("RGB")
         scale = image.width / self.driver.evaluate("window.innerWidth")
+        shown = window.get("scale", 1)  # the program's pixels to the page's
         x, y, w, h = area
-        left, top = round((window["x"] + x) * scale), round((window["y"] + y) * scale)
-        box = image.crop((left, top, left + round(w * scale), top + round(h * scale)))
-        if scale != 1:
+        left = round((window["x"] + x * shown) * scale)
+        top = round((window["y"] + y * shown) * scale)
+        box = image.crop((left, top, left + round(w * shown * scale),
+                          top + round(h * shown * scale)))
+        if scale * shown != 1:
             box = box.resize((w, h), Image.BOX)
         pixels = list(box.getdata())
         return [pixels[j * w:(j + 1) * w] for j in range(h)]
@@ -134,7 +152,8 @@ class PageScreen(WindowWaits):
 
     def click(self, window, point):
         window = self.fresh(window)
-        x, y = window["x"] + point[0], window["y"] + point[1]
+        shown = window.get("scale", 1)
+        x, y = window["x"] + point[0] * shown, window["y"] + point[1] * shown
         self.driver.pointer(x, y, None)
         time.sleep(0.1)
         self.driver.pointer(x, y, True)
@@ -154,11 +173,13 @@ PAD_MARGIN, PAD_GAP = 8, 6
 class PadTypist:
     """Types by taps of a finger on the number pad's keys, through the protocol's touch events:
     the sheet's answers as a child with a tablet gives them. The keys are found by the pad's own
-    layout: one row of eleven, or three to a row with 0 under 8 and erase beside it."""
+    layout: one row of eleven, or three to a row with 0 under 8 and erase beside it. Each time the
+    pad must lie whole in the page's view, clear of its exercise window's frame."""
 
     def __init__(self, screen, exercise_title):
         self.screen = screen
         self.exercise_title = exercise_title
+        self.side_shown = None  # the keys' side in CSS pixels, at the last look
 
     def keys(self):
         pad = self.screen.wait_window(PAD_TITLE)
@@ -166,16 +187,23 @@ class PadTypist:
         a, b = pad["frame"], exercise["frame"]
         if a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]:
             raise Failure(f"the number pad {a} lies over {self.exercise_title} {b}")
+        page_width, page_height, _ = self.screen.driver.evaluate(VIEW_JS)
+        if a[0] < -0.5 or a[1] < -0.5 or a[0] + a[2] > page_width + 0.5 or \
+                a[1] + a[3] > page_height + 0.5:
+            raise Failure(f"the number pad {a} is not whole in the {page_width}x{page_height} view")
+        shown = pad.get("scale", 1)
         columns = 11 if pad["width"] > pad["height"] else 3
-        side = (pad["width"] - 2 * PAD_MARGIN - (columns - 1) * PAD_GAP) / columns
+        side = (pad["width"] / shown - 2 * PAD_MARGIN - (columns - 1) * PAD_GAP) / columns
         if side < 46:
-            raise Failure(f"the pad's keys are {side:.0f} CSS pixels, under 12 mm")
+            raise Failure(f"the pad's keys are {side:.0f} of the program's pixels, under 12 mm")
+        self.side_shown = side * shown
         centres = {}
         for i, label in enumerate([str(d) for d in range(1, 10)] + ["0", "erase"]):
             slot = i + 1 if columns == 3 and i >= 9 else i
             column, row = slot % columns, slot // columns
-            centres[label] = (pad["x"] + PAD_MARGIN + column * (side + PAD_GAP) + side / 2,
-                              pad["y"] + PAD_MARGIN + row * (side + PAD_GAP) + side / 2)
+            centres[label] = (
+                pad["x"] + (PAD_MARGIN + column * (side + PAD_GAP) + side / 2) * shown,
+                pad["y"] + (PAD_MARGIN + row * (side + PAD_GAP) + side / 2) * shown)
         return centres
 
     def tap_at(self, x, y):
@@ -196,21 +224,25 @@ class PadTypist:
 
     def click(self, window, point):
         window = self.screen.fresh(window)
-        self.tap_at(window["x"] + point[0], window["y"] + point[1])
+        shown = window.get("scale", 1)
+        self.tap_at(window["x"] + point[0] * shown, window["y"] + point[1] * shown)
 
 
 def check_client(screen, window, expected):
     """The window at its fixed client size, with its caption in a title bar, centred in the page."""
     title, width, height = expected
-    if (round(window["width"]), round(window["height"])) != (width, height):
-        raise Failure(f"{title} is {window['width']}x{window['height']}, not {width}x{height}")
+    shown = window.get("scale", 1)
+    if (round(window["width"] / shown), round(window["height"] / shown)) != (width, height):
+        raise Failure(f"{title} is {window['width']}x{window['height']} at {shown}, "
+                      f"not {width}x{height}")
     if not window["hasTitleBar"] or not window["barShown"]:
         raise Failure(f"{title} shows no title bar")
     page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
     # Centred as on a desktop: by its client area where the frame is not yet known at the first
     # showing, by its frame afterwards; the title bar moves the client area down a little.
     x, y = window["x"], window["y"]
-    if abs(x - (page_width - width) / 2) > 8 or not -2 <= y - (page_height - height) / 2 <= 40:
+    if abs(x - (page_width - window["width"]) / 2) > 8 or \
+            not -2 <= y - (page_height - window["height"]) / 2 <= 40:
         raise Failure(f"{title} at {x:.0f},{y:.0f} is not centred in the "
                       f"{page_width}x{page_height} page")
     log(f"{title}: {width}x{height} at {window['x']:.0f},{window['y']:.0f} with its caption")
@@ -360,8 +392,20 @@ def console_errors(browser):
     return errors
 
 
+def frame_ids(browser):
+    """The page's frame and the frames within it (the program's screen is one)."""
+    found, tree = [], [browser.send("Page.getFrameTree")["frameTree"]]
+    while tree:
+        node = tree.pop(0)
+        found.append(node["frame"]["id"])
+        tree.extend(node.get("childFrames", []))
+    return found
+
+
 def accessibility_names(browser):
-    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    nodes = []
+    for frame in frame_ids(browser):
+        nodes += browser.send("Accessibility.getFullAXTree", frameId=frame)["nodes"]
     names = []
     for node in nodes:
         for key in ("name", "value", "description"):
@@ -375,7 +419,8 @@ def check_accessibility(screen, browser, main, outdir):
     """What a screen reader (ChromeVox) can read of the windows, once its user has pressed Qt's
     button that turns the accessibility layer on: the problem in words and the error text."""
     x, y = wait_page(screen, "Qt's screen-reader button", """(() => {
-      const host = document.querySelector('#qt-shadow-container');
+      const host = document.getElementById('screen').contentDocument
+        .querySelector('#qt-shadow-container');
       const found = [...host.shadowRoot.querySelectorAll('button')]
         .find(b => b.innerText === 'Enable Screen Reader');
       if (!found) return null;
@@ -383,7 +428,8 @@ def check_accessibility(screen, browser, main, outdir):
       return [r.left + Math.max(1, r.width) / 2, r.top + Math.max(1, r.height) / 2]; })()""")
     # The button lies hidden under the window; a screen reader's user reaches it by its name.
     screen.driver.evaluate("""(() => {
-      const host = document.querySelector('#qt-shadow-container');
+      const host = document.getElementById('screen').contentDocument
+        .querySelector('#qt-shadow-container');
       [...host.shadowRoot.querySelectorAll('button')]
         .find(b => b.innerText === 'Enable Screen Reader').click(); return true; })()""")
     time.sleep(0.5)
@@ -527,26 +573,113 @@ def check_high_density(browser, url, outdir):
     browser.send("Emulation.clearDeviceMetricsOverride")
 
 
-def check_upright_ipad(browser, url, outdir):
-    """On an iPad held upright (768 CSS pixels wide, a touch screen), the page is shown as if it
-    were wide enough for the practice window, scaled down to fit, every window whole."""
-    browser.send("Emulation.setDeviceMetricsOverride", width=768, height=1024,
-                 deviceScaleFactor=2, mobile=True, screenWidth=768, screenHeight=1024)
+# The shapes a school's screens take during one round, each as the protocol emulates it: width,
+# height, a mobile browser (whose page is laid out at the device's width), and the name of the
+# screenshot. An iPad turned both ways and back; Safari's bars shown in landscape; a Chromebook's
+# split view; a short window (zoomed, or the shelf and the bars shown).
+TURNS = [("ipad-upright", 768, 1024, True), ("ipad-landscape", 1024, 768, True),
+         ("ipad-upright-again", 768, 1024, True), ("ipad-landscape-bars", 1024, 694, True)]
+SHAPES = [("split-view", 683, 633, False), ("short-window", 1366, 560, False)]
+
+
+def take_shape(browser, width, height, mobile):
+    upright = height > width
+    browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=2 if mobile else 1, mobile=mobile,
+                 screenWidth=width, screenHeight=height,
+                 screenOrientation={"type": "portraitPrimary" if upright else "landscapePrimary",
+                                    "angle": 0 if upright else 90})
+
+
+def whole_and_centred(screen, title):
+    """The window `title` whole in the view with its frame centred in it, and every other window
+    of the program whole in the view: the page refitted and the program's windows placed again."""
+    page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
+    windows = screen.windows()
+    if title not in windows:
+        return None
+    for window in windows.values():
+        x, y, w, h = window["frame"]
+        if x < -0.5 or y < -0.5 or x + w > page_width + 0.5 or y + h > page_height + 0.5:
+            return None
+    x, y, w, h = windows[title]["frame"]
+    if abs(x + w / 2 - page_width / 2) > 3 or abs(y + h / 2 - page_height / 2) > 3:
+        return None
+    return windows[title]
+
+
+def settle_shape(screen, title, typist, name, outdir):
+    """Waits for the windows to stand whole and centred in the new view and the pad whole beside
+    its window (PadTypist.keys), then keeps a screenshot of the shape."""
+    window = wait_until(f"{title} whole and centred in the {name} view",
+                        lambda: whole_and_centred(screen, title))
+    wait_until(f"the number pad whole and clear of {title} in the {name} view",
+               lambda: keys_or_none(typist))
+    time.sleep(0.3)  # the last frame drawn
+    window = whole_and_centred(screen, title) or window
+    path = os.path.join(outdir, f"web-chromium-{name}.png")
+    screen.screenshot(path)
+    page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
+    log(f"{name} ({page_width}x{page_height}): {title} at {window['scale']:.3f} of its size, "
+        f"frame {[round(v) for v in window['frame']]}, keys of {typist.side_shown:.1f} CSS px; "
+        f"{path}")
+    return window
+
+
+def keys_or_none(typist):
+    try:
+        return typist.keys()
+    except Failure:
+        return None
+
+
+def answer_by_taps(screen, window, typist):
+    """Answers the round's problem now shown by taps on the pad alone, each sum from 2 up tried
+    as in play_round: taken when the progress bar moves on; wrong ones erased by the erase key."""
+    empty = screen.grab(window, ROUND_BOX)
+    fill = count(screen.grab(window, ROUND_BAR), is_blue_fill)
+    for answer in range(2, 10):
+        typist.type(str(answer))
+        started = time.monotonic()
+        while time.monotonic() - started < 1.5:
+            if count(screen.grab(window, ROUND_BAR), is_blue_fill) > fill:
+                wait_until("the answer box to empty",
+                           lambda: screen.grab(window, ROUND_BOX) == empty, seconds=3)
+                return answer
+            if time.monotonic() - started > 0.4 and screen.grab(window, ROUND_BOX) != empty:
+                break
+            time.sleep(POLL)
+        typist.key("BackSpace")
+        wait_until("the wrong answer to go", lambda: screen.grab(window, ROUND_BOX) == empty)
+    raise Failure("no answer from 2 to 9 tapped on the pad was taken")
+
+
+def check_turns(browser, url, outdir):
+    """A repeat round at the easiest level on an iPad (a touch screen at twice the pixels), turned
+    during the round both ways and back, then with Safari's bars, then in a split view and a short
+    window: after each change the windows stand whole and centred in the view, the pad whole and
+    clear of its window, and the next problem is answered by taps on the pad. Then the test sheet
+    in the short window. Catches windows and pads left where the old shape had them, cut off or
+    under one another, and a round that a turn breaks."""
+    take_shape(browser, *TURNS[0][1:])
     browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     screen, main = open_page(browser, url)
     screen.key("Return")
     window = screen.wait_window(ROUND[0])
-    time.sleep(0.5)
-    page_width = screen.driver.evaluate("window.innerWidth")
-    left, top, width, height = screen.fresh(window)["frame"]
-    screen.screenshot(os.path.join(outdir, "web-chromium-ipad.png"))
-    if left < 0 or left + width > page_width or width < ROUND[1]:
-        raise Failure(f"on an upright iPad the practice window's frame {left:.0f}+{width:.0f} "
-                      f"does not fit the page's {page_width} CSS pixels")
-    log(f"upright iPad: the page is {page_width} CSS pixels wide, shown at "
-        f"{768 / page_width:.2f}; the practice window whole at {left:.0f}..{left + width:.0f}")
-    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    typist = PadTypist(screen, ROUND[0])
+    for name, width, height, mobile in TURNS + SHAPES:
+        take_shape(browser, width, height, mobile)
+        window = settle_shape(screen, ROUND[0], typist, name, outdir)
+        log(f"{name}: the next problem answered {answer_by_taps(screen, window, typist)} by taps")
+    typist.click(window, places.centre(ROUND[0], "Panel2"))
     screen.wait_window(ROUND[0], present=False)
+    main = wait_until("the main window whole and centred in the short window",
+                      lambda: whole_and_centred(screen, MAIN[0]))
+    typist.click(main, TEST_START)
+    sheet = PadTypist(screen, SHEET[0])
+    settle_shape(screen, SHEET[0], sheet, "short-window-sheet", outdir)
+    typist.click(screen.wait_window(SHEET[0]), SHEET_CLOSE)
+    screen.wait_window(SHEET[0], present=False)
     browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
     browser.send("Emulation.clearDeviceMetricsOverride")
 
@@ -581,7 +714,7 @@ def play_chromium(site, outdir):
         check_source_link(browser)
         check_accessibility(screen, browser, main, outdir)
         check_high_density(browser, url, outdir)
-        check_upright_ipad(browser, url, outdir)
+        check_turns(browser, url, outdir)
 
         # A second visit with nothing served: the worker keeps every file.
         wait_page(screen, "the service worker to control the page",
