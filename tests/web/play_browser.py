@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 import places  # noqa: E402  (the windows' fixed places)
 from pixelplay import (  # noqa: E402
     MAIN, ROUND, ROUND_BAR, ROUND_BOX, SHEET, SHEET_CLOSE, TEST_START, Failure, WindowWaits, count,
-    is_blue_fill, log, play_windows, wait_until)
+    is_blue_fill, log, play_windows, sheet_places, wait_until)
 import cdp  # noqa: E402
 
 PLAY_SECONDS = 420
@@ -271,6 +271,11 @@ class ChromiumDriver:
         self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                           buttons=self.buttons, clickCount=0 if down is None else 1)
 
+    def context_click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
+                              buttons=2 if kind == "mousePressed" else 0, clickCount=1)
+
     def tap(self, x, y, down):
         self.browser.send("Input.dispatchTouchEvent", type="touchStart" if down else "touchEnd",
                           touchPoints=[{"x": x, "y": y, "radiusX": 8, "radiusY": 8,
@@ -320,8 +325,79 @@ class WebKitDriver:
             actions.pointer_action.pointer_up()
         actions.perform()
 
+    def context_click(self, x, y):
+        actions = self.ActionBuilder(self.driver, duration=0)
+        actions.pointer_action.move_to_location(int(x), int(y))
+        actions.pointer_action.context_click()
+        actions.perform()
+
     def close(self):
         self.driver.quit()
+
+
+# The element that has the keyboard's focus, in the page or within the program's frame, and its
+# inputmode.
+FOCUSED_JS = """(() => {
+  let doc = document, element = doc.activeElement;
+  while (element && element.localName === 'iframe' && element.contentDocument) {
+    doc = element.contentDocument;
+    element = doc.activeElement;
+  }
+  while (element && element.shadowRoot && element.shadowRoot.activeElement) {
+    element = element.shadowRoot.activeElement;
+  }
+  return element ? [element.localName, element.getAttribute('inputmode')] : null;
+})()"""
+
+
+def toggle_pad(screen, window, box_centre):
+    """The answer box's menu (a right click) and its last entry, "すうじの キー"."""
+    before = set(screen.windows())
+    shown = window.get("scale", 1)
+    screen.driver.context_click(window["x"] + box_centre[0] * shown,
+                                window["y"] + box_centre[1] * shown)
+    menu = wait_until("the answer box's menu",
+                      lambda: [w for t, w in screen.windows().items() if t not in before
+                               and t != PAD_TITLE])[0]
+    x, y, w, h = menu["frame"]
+    screen.driver.pointer(x + w / 2, y + h - 12, None)
+    time.sleep(0.2)
+    screen.driver.pointer(x + w / 2, y + h - 12, True)
+    time.sleep(KEY_HOLD)
+    screen.driver.pointer(x + w / 2, y + h - 12, False)
+    wait_until("the menu to go", lambda: menu["title"] not in screen.windows())
+
+
+def check_keyboard(screen, main, touch, typist=None):
+    """What a tap (or a click) on an answer box asks of the system's on-screen keyboard: none
+    while the number pad shows, digits where it is hidden on a touch screen, nothing in particular
+    without one; the pad shown and hidden through the box's menu, the focus in the box each time.
+    Catches a tablet's keyboard opened over the pad."""
+    screen.click(main, TEST_START)
+    window = screen.wait_window(SHEET[0])
+    box = sheet_places(0)["box_centre"]
+    padded = PAD_TITLE in screen.windows()
+    if padded != touch:
+        raise Failure(f"the pad {'shows' if padded else 'does not show'} with the sheet "
+                      f"{'on' if touch else 'without'} a touch screen")
+    hidden_mode = "numeric" if touch else None
+    for step in range(3):
+        (typist or screen).click(window, box)
+        time.sleep(0.3)
+        expected = "none" if padded else hidden_mode
+        focused = screen.driver.evaluate(FOCUSED_JS)
+        if not focused or focused[0] != "input" or focused[1] != expected:
+            raise Failure(f"with the pad {'shown' if padded else 'hidden'}, the focused element "
+                          f"is {focused}, not an input with inputmode {expected}")
+        log(f"pad {'shown' if padded else 'hidden'}: the focused {focused[0]} asks for "
+            f"inputmode {focused[1]}")
+        if step < 2:
+            toggle_pad(screen, window, box)
+            padded = not padded
+            wait_until(f"the pad to {'show' if padded else 'go'}",
+                       lambda: (PAD_TITLE in screen.windows()) == padded)
+    screen.click(window, SHEET_CLOSE)
+    screen.wait_window(SHEET[0], present=False)
 
 
 def is_ring(p):
@@ -703,6 +779,7 @@ def play_chromium(site, outdir):
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e),
                      prefix="web-chromium", sheet_typist=PadTypist(screen, SHEET[0]))
         log("the sheet was answered wholly by taps on the number pad")
+        check_keyboard(screen, main, touch=True, typist=PadTypist(screen, SHEET[0]))
         browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
         browser.send("Emulation.clearDeviceMetricsOverride")
         close_and_start_again(screen, outdir, "web-chromium")
@@ -742,6 +819,7 @@ def play_webkit(site, outdir):
         wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
         time.sleep(0.5)
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e), prefix="web-webkit")
+        check_keyboard(screen, screen.wait_window(MAIN[0]), touch=False)
         close_and_start_again(screen, outdir, "web-webkit")
     except Failure:
         failure_screenshot(outdir, "webkit")
