@@ -478,6 +478,19 @@ def frame_ids(browser):
     return found
 
 
+def accessibility_nodes(browser):
+    """(role, name) of every node of the accessibility tree, in the page and its frames."""
+    found = []
+    for frame in frame_ids(browser):
+        for node in browser.send("Accessibility.getFullAXTree", frameId=frame)["nodes"]:
+            if node.get("ignored"):
+                continue
+            role = (node.get("role") or {}).get("value", "")
+            name = (node.get("name") or {}).get("value", "")
+            found.append((role, name if isinstance(name, str) else ""))
+    return found
+
+
 def accessibility_names(browser):
     nodes = []
     for frame in frame_ids(browser):
@@ -491,18 +504,14 @@ def accessibility_names(browser):
     return names
 
 
-def check_accessibility(screen, browser, main, outdir):
-    """What a screen reader (ChromeVox) can read of the windows, once its user has pressed Qt's
-    button that turns the accessibility layer on: the problem in words and the error text."""
-    x, y = wait_page(screen, "Qt's screen-reader button", """(() => {
+def enable_screen_reader(screen, browser):
+    """Qt's button that turns its accessibility layer on, pressed as a screen reader's user does:
+    it lies hidden under the window, reached by its name."""
+    wait_page(screen, "Qt's screen-reader button", """(() => {
       const host = document.getElementById('screen').contentDocument
         .querySelector('#qt-shadow-container');
-      const found = [...host.shadowRoot.querySelectorAll('button')]
-        .find(b => b.innerText === 'Enable Screen Reader');
-      if (!found) return null;
-      const r = found.getBoundingClientRect();
-      return [r.left + Math.max(1, r.width) / 2, r.top + Math.max(1, r.height) / 2]; })()""")
-    # The button lies hidden under the window; a screen reader's user reaches it by its name.
+      return !![...host.shadowRoot.querySelectorAll('button')]
+        .find(b => b.innerText === 'Enable Screen Reader'); })()""")
     screen.driver.evaluate("""(() => {
       const host = document.getElementById('screen').contentDocument
         .querySelector('#qt-shadow-container');
@@ -510,52 +519,122 @@ def check_accessibility(screen, browser, main, outdir):
         .find(b => b.innerText === 'Enable Screen Reader').click(); return true; })()""")
     time.sleep(0.5)
     browser.send("Accessibility.enable")
+
+
+def problem_in_tree(browser):
+    """The problem's numbers as the tree's static texts show them, and the answer box's names."""
     names = accessibility_names(browser)
-    log(f"main window's accessibility tree: {names[:40]}")
-    screen.key("Return")
-    window = screen.wait_window(ROUND[0])
-    time.sleep(1.0)
-    names = accessibility_names(browser)
-    log(f"the round's accessibility tree: {names[:60]}")
-    # The problem as the window shows it: its numbers and signs are static texts in the tree, and
-    # the answer box is named by the problem in words. Qt 6.8 puts that name in the input
-    # element's name attribute, which browsers do not give screen readers; the page copies it to
-    # the box's aria-label. Catches a box a screen reader's user cannot tell the sum of.
     digits = [n for n in names if n.isdigit()]
-    problem = [n for n in names if " たす " in n and n.endswith(" は")]
+    words = [n for n in names if " たす " in n and n.endswith(" は")]
+    return digits, words, names
+
+
+def check_round_names(screen, browser, window, when):
+    """The answer box named by the problem in words, now and after a right answer, and the error
+    text once a letter is typed. Catches a box a screen reader's user cannot tell the sum of."""
     missing = []
+    digits, words, names = problem_in_tree(browser)
     if len(digits) < 2 or "+" not in names or "=" not in names:
         missing.append("the problem's numbers and signs")
-    elif f"{digits[0]} たす {digits[1]} は" not in problem:
-        missing.append(f"the problem in words, {digits[0]} たす {digits[1]} は (it has {problem})")
+    elif f"{digits[0]} たす {digits[1]} は" not in words:
+        missing.append(f"the problem in words, {digits[0]} たす {digits[1]} は (it has {words})")
     if not missing:
-        # A right answer brings the next problem: the box's name follows it.
         for digit in str(int(digits[0]) + int(digits[1])):
             screen.key(digit)
         time.sleep(1.0)
-        after = accessibility_names(browser)
-        shown = [n for n in after if n.isdigit()]
-        words = [n for n in after if " たす " in n and n.endswith(" は")]
+        shown, words, _ = problem_in_tree(browser)
         if len(shown) < 2 or f"{shown[0]} たす {shown[1]} は" not in words:
             missing.append(f"the next problem in words (numbers {shown[:2]}, words {words})")
-        problem = words
     screen.key("q")
     box = screen.wait_window("fuwariko")  # the error box, titled as on the desktops
     time.sleep(0.5)
-    names = accessibility_names(browser)
-    error = [n for n in names if "は整数ではありません" in n]
-    log(f"with the error box: {[n for n in names if n not in problem][:60]}")
+    error = [n for n in accessibility_names(browser) if "は整数ではありません" in n]
     if not error:
         missing.append("the error text")
     screen.key("Return")
     screen.wait_window(box["title"], present=False)
     screen.key("BackSpace")
+    if missing:
+        raise Failure(f"with the screen reader's button pressed {when}, the accessibility tree "
+                      f"lacks {', '.join(missing)}")
+    log(f"accessibility, the button pressed {when}: the problem's numbers {digits[:2]} and words, "
+        f"the next problem's words {words} and the error {error[0]!r} are in the tree")
+
+
+SPEAKER_NAME = "おと"  # the speaker switch's accessible name (widgets/speakerswitch.cpp)
+
+
+def check_named_controls(browser, where):
+    """Every radio item and check box (the speaker switch) in the tree has a name; returns their
+    names."""
+    nodes = accessibility_nodes(browser)
+    unnamed = [role for role, name in nodes if role in ("radio", "checkbox") and not name.strip()]
+    if unnamed:
+        raise Failure(f"{where}: {len(unnamed)} unnamed items in the tree ({unnamed})")
+    return [(role, name) for role, name in nodes if role in ("radio", "checkbox")]
+
+
+def page_warnings(browser, text):
+    """The console's and the browser's log entries that contain `text`."""
+    found = []
+    for event in browser.events:
+        if event["method"] == "Log.entryAdded":
+            message = event["params"]["entry"].get("text", "")
+        elif event["method"] == "Runtime.consoleAPICalled":
+            message = " ".join(str(a.get("value", a.get("description", "")))
+                               for a in event["params"]["args"])
+        else:
+            continue
+        if text in message:
+            found.append(message)
+    return found
+
+
+def check_accessibility(screen, browser, main, url):
+    """What a screen reader (ChromeVox) can read of the windows once its user has pressed Qt's
+    button that turns the accessibility layer on, before a round and during one: every radio item
+    and the speaker switch named, the problem in words and the error text; the title bars'
+    pictures with their alternative texts and the hidden text input with a label; and no warning
+    of a focus hidden from screen readers."""
+    enable_screen_reader(screen, browser)
+    named = check_named_controls(browser, "the main window")
+    radios = [name for role, name in named if role == "radio"]
+    if len(radios) < 16 or ("checkbox", SPEAKER_NAME) not in named:
+        raise Failure(f"the main window's radio items {radios} and switches {named}: not the "
+                      f"16 radio items and the speaker switch {SPEAKER_NAME!r}")
+    log(f"main window: {len(radios)} radio items named ({radios[:4]}...) and the speaker switch")
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(1.0)
+    check_named_controls(browser, "the round")
+    check_round_names(screen, browser, window, "before the round")
+    unlabelled = screen.driver.evaluate("""(() => {
+      const doc = document.getElementById('screen').contentDocument;
+      const root = doc.querySelector('#qt-shadow-container').shadowRoot;
+      return [...[...root.querySelectorAll('.title-bar img')].filter(i => !i.hasAttribute('alt'))
+                .map(i => 'a title-bar picture'),
+              ...[...document.querySelectorAll('body > input')]
+                .filter(i => !i.getAttribute('aria-label')).map(i => 'the text input')]; })()""")
+    if unlabelled:
+        raise Failure(f"without an alternative text or a label: {unlabelled}")
     screen.click(window, places.centre(ROUND[0], "Panel2"))
     screen.wait_window(ROUND[0], present=False)
-    if missing:
-        raise Failure(f"the accessibility tree lacks {', '.join(missing)}")
-    log(f"accessibility: the problem's numbers {digits[:2]} and words, the next problem's words "
-        f"{problem} and the error {error[0]!r} are in the tree")
+
+    # Pressed during a round: a fresh page, the round opened first.
+    screen, main = open_page(browser, url)
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(0.5)
+    enable_screen_reader(screen, browser)
+    time.sleep(0.5)
+    check_named_controls(browser, "the round, the button pressed during it")
+    check_round_names(screen, browser, window, "during the round")
+    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    screen.wait_window(ROUND[0], present=False)
+    hidden = page_warnings(browser, "aria-hidden")
+    if hidden:
+        raise Failure(f"the browser warned of a focus hidden from screen readers: {hidden[:2]}")
+    log("no warning of aria-hidden over the focus")
 
 
 def check_one_download(screen, server):
@@ -767,6 +846,7 @@ def play_chromium(site, outdir):
     try:
         browser.send("Page.enable")
         browser.send("Runtime.enable")
+        browser.send("Log.enable")
         # A laptop-sized page on a device with a touch screen: the number pad comes with the
         # exercise windows, the round is played by keys and the sheet by taps on the pad.
         browser.send("Emulation.setDeviceMetricsOverride", width=1280, height=900,
@@ -789,7 +869,7 @@ def play_chromium(site, outdir):
         log("the console stayed clean")
         check_one_download(screen, server)
         check_source_link(browser)
-        check_accessibility(screen, browser, main, outdir)
+        check_accessibility(screen, browser, main, url)
         check_high_density(browser, url, outdir)
         check_turns(browser, url, outdir)
 
