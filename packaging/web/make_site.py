@@ -28,6 +28,15 @@ LAYOUT = {'frame': [786 + 2 * 4 + 2, 561 + 2 * 4 + 22 + 2], 'keys': 11, 'margin'
           'sides': [60, 48]}
 
 
+def maskable_icon(svg):
+    """The icon's SVG nested, centred at 55 % of the side, in a white square of its own."""
+    inner = svg[svg.index('<svg'):]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="58" height="58" viewBox="0 0 58 58">'
+            '<rect width="58" height="58" fill="#ffffff"/>'
+            + inner.replace('<svg ', '<svg x="13" y="13" ', 1) + '</svg>\n')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ('program', 'templates', 'out', 'version', 'qt-source', 'qt-licence', 'licences',
@@ -53,6 +62,13 @@ def main():
     for size in (48, 180, 192, 512):
         subprocess.run([args.rsvg, '-w', str(size), '-h', str(size), '-b', 'white',
                         '-o', str(out / f'icon-{size}.png'), args.icon], check=True)
+    # The maskable icon, which a launcher may cut to a circle of 80 % of its side: the whole
+    # picture (a square) inside that circle, at 55 % of the side, on white.
+    maskable = out / 'icon-maskable.svg'
+    maskable.write_text(maskable_icon(Path(args.icon).read_text(encoding='utf-8')), encoding='utf-8')
+    subprocess.run([args.rsvg, '-w', '512', '-h', '512', '-b', 'white',
+                    '-o', str(out / 'icon-maskable-512.png'), str(maskable)], check=True)
+    maskable.unlink()
 
     def text(path):
         return html.escape(Path(path).read_text(encoding='utf-8', errors='replace'))

@@ -664,6 +664,12 @@ def check_source_link(browser):
     })()""")
     if not found or found["status"] != 200 or not found["zip"] or not found["readme"]:
         raise Failure(f"the licence page's source link: {found}")
+    # The notices speak of the site's own files: not of the Windows package's.
+    page = browser.evaluate("fetch('licence.html').then(r => r.text())")
+    foreign = [name for name in ("fuwariko.exe", "licences/", "fonts フォルダー", 'folder "fonts"')
+               if name in page]
+    if foreign:
+        raise Failure(f"the licence page speaks of files the site does not have: {foreign}")
     log(f"the licence page links {found['href']} ({found['size']} bytes, a zip with the README)")
 
 
