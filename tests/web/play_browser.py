@@ -326,10 +326,17 @@ class WebKitDriver:
         actions.perform()
 
     def context_click(self, x, y):
-        actions = self.ActionBuilder(self.driver, duration=0)
-        actions.pointer_action.move_to_location(int(x), int(y))
-        actions.pointer_action.context_click()
-        actions.perform()
+        from selenium.webdriver.common.actions.mouse_button import MouseButton
+        for step in ("move", "down", "up"):
+            actions = self.ActionBuilder(self.driver, duration=0)
+            if step == "move":
+                actions.pointer_action.move_to_location(int(x), int(y))
+            elif step == "down":
+                actions.pointer_action.pointer_down(MouseButton.RIGHT)
+            else:
+                actions.pointer_action.pointer_up(MouseButton.RIGHT)
+            actions.perform()
+            time.sleep(0.1)
 
     def close(self):
         self.driver.quit()
@@ -352,17 +359,19 @@ FOCUSED_JS = """(() => {
 
 def toggle_pad(screen, window, box_centre):
     """The answer box's menu (a right click) and its last entry, "すうじの キー"."""
-    before = set(screen.windows())
+    def shown_windows():  # each window by its title and frame: the menu has no title
+        return {(w["title"], tuple(w["frame"])) for w in screen.driver.evaluate(WINDOWS_JS) or []}
+
+    before = shown_windows()
     shown = window.get("scale", 1)
     screen.driver.context_click(window["x"] + box_centre[0] * shown,
                                 window["y"] + box_centre[1] * shown)
     menu = wait_until("the answer box's menu",
-                      lambda: [w for t, w in screen.windows().items() if t not in before
-                               and t != PAD_TITLE])[0]
+                      lambda: [w for w in shown_windows() - before if w[0] != PAD_TITLE])[0]
     # Up from no chosen entry chooses the last one; Enter takes it.
     screen.key("Up")
     screen.key("Return")
-    wait_until("the menu to go", lambda: menu["title"] not in screen.windows())
+    wait_until("the menu to go", lambda: menu not in shown_windows())
 
 
 def check_keyboard(screen, main, touch, typist=None):
@@ -762,10 +771,15 @@ def whole_and_centred(screen, title):
         x, y, w, h = window["frame"]
         if x < -0.5 or y < -0.5 or x + w > page_width + 0.5 or y + h > page_height + 0.5:
             return None
-    x, y, w, h = windows[title]["frame"]
-    if abs(x + w / 2 - page_width / 2) > 3 or abs(y + h / 2 - page_height / 2) > 3:
+    # By its frame; or by its client area, where the window first showed in this shape, before
+    # its frame was known (check_client).
+    window = windows[title]
+    x, y, w, h = window["frame"]
+    if abs(x + w / 2 - page_width / 2) > 3 or (
+            abs(y + h / 2 - page_height / 2) > 3 and
+            abs(window["y"] + window["height"] / 2 - page_height / 2) > 3):
         return None
-    return windows[title]
+    return window
 
 
 def settle_shape(screen, title, typist, name, outdir):
