@@ -374,11 +374,11 @@ def toggle_pad(screen, window, box_centre):
     wait_until("the menu to go", lambda: menu not in shown_windows())
 
 
-def check_keyboard(screen, main, touch, typist=None):
+def check_keyboard(screen, main, touch, typist=None, toggles=2):
     """What a tap (or a click) on an answer box asks of the system's on-screen keyboard: none
     while the number pad shows, digits where it is hidden on a touch screen, nothing in particular
-    without one; the pad shown and hidden through the box's menu, the focus in the box each time.
-    Catches a tablet's keyboard opened over the pad."""
+    without one; the pad shown and hidden `toggles` times through the box's menu, the focus in
+    the box each time. Catches a tablet's keyboard opened over the pad."""
     screen.click(main, TEST_START)
     window = screen.wait_window(SHEET[0])
     box = sheet_places(0)["box_centre"]
@@ -387,7 +387,7 @@ def check_keyboard(screen, main, touch, typist=None):
         raise Failure(f"the pad {'shows' if padded else 'does not show'} with the sheet "
                       f"{'on' if touch else 'without'} a touch screen")
     hidden_mode = "numeric" if touch else None
-    for step in range(3):
+    for step in range(toggles + 1):
         (typist or screen).click(window, box)
         time.sleep(0.3)
         expected = "none" if padded else hidden_mode
@@ -399,7 +399,7 @@ def check_keyboard(screen, main, touch, typist=None):
                           f"is {focused}, not one with inputmode {expected}")
         log(f"pad {'shown' if padded else 'hidden'}: the focused {focused[0]} asks for "
             f"inputmode {focused[1]}")
-        if step < 2:
+        if step < toggles:
             toggle_pad(screen, window, box)
             padded = not padded
             wait_until(f"the pad to {'show' if padded else 'go'}",
@@ -918,7 +918,8 @@ def play_webkit(site, outdir):
         wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
         time.sleep(0.5)
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e), prefix="web-webkit")
-        check_keyboard(screen, screen.wait_window(MAIN[0]), touch=False)
+        # Once: WebKitGTK's driver brought no second menu with a second right click on the box.
+        check_keyboard(screen, screen.wait_window(MAIN[0]), touch=False, toggles=1)
         close_and_start_again(screen, outdir, "web-webkit")
     except Failure:
         failure_screenshot(outdir, "webkit")
