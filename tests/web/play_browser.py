@@ -374,11 +374,12 @@ def toggle_pad(screen, window, box_centre):
     wait_until("the menu to go", lambda: menu not in shown_windows())
 
 
-def check_keyboard(screen, main, touch, typist=None, toggles=2):
+def check_keyboard(screen, main, touch, typist=None, toggles=2, close=True):
     """What a tap (or a click) on an answer box asks of the system's on-screen keyboard: none
     while the number pad shows, digits where it is hidden on a touch screen, nothing in particular
     without one; the pad shown and hidden `toggles` times through the box's menu, the focus in
-    the box each time. Catches a tablet's keyboard opened over the pad."""
+    the box each time; then the sheet closed, where `close`. Catches a tablet's keyboard opened
+    over the pad."""
     screen.click(main, TEST_START)
     window = screen.wait_window(SHEET[0])
     box = sheet_places(0)["box_centre"]
@@ -404,8 +405,9 @@ def check_keyboard(screen, main, touch, typist=None, toggles=2):
             padded = not padded
             wait_until(f"the pad to {'show' if padded else 'go'}",
                        lambda: (PAD_TITLE in screen.windows()) == padded)
-    screen.click(window, SHEET_CLOSE)
-    screen.wait_window(SHEET[0], present=False)
+    if close:
+        screen.click(window, SHEET_CLOSE)
+        screen.wait_window(SHEET[0], present=False)
 
 
 def is_ring(p):
@@ -918,9 +920,10 @@ def play_webkit(site, outdir):
         wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
         time.sleep(0.5)
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e), prefix="web-webkit")
-        # Once: WebKitGTK's driver brought no second menu with a second right click on the box.
-        check_keyboard(screen, screen.wait_window(MAIN[0]), touch=False, toggles=1)
-        close_and_start_again(screen, outdir, "web-webkit")
+        main = close_and_start_again(screen, outdir, "web-webkit")
+        # Last, and the menu once: after a menu, WebKitGTK's driver's clicks and right clicks no
+        # longer reached the program (no second menu, the sheet's 閉じる not taken).
+        check_keyboard(screen, main, touch=False, toggles=1, close=False)
     except Failure:
         failure_screenshot(outdir, "webkit")
         raise
