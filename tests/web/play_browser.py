@@ -392,12 +392,18 @@ def check_keyboard(screen, main, touch, typist=None, toggles=2, close=True):
         (typist or screen).click(window, box)
         time.sleep(0.3)
         expected = "none" if padded else hidden_mode
-        # The hidden text input, or a window's canvas, which asks for none itself, where the
-        # focus came back to the window from the box's menu.
+        # The hidden text input asks for what the pad leaves; the focus is on it, or, where no
+        # keyboard is wanted, on a window's canvas, which asks for none itself (the focus comes
+        # back there from the box's menu, and a tap on the box that has Qt's focus already leaves
+        # it there).
         focused = screen.driver.evaluate(FOCUSED_JS)
-        if not focused or focused[1] != expected:
+        typed = screen.driver.evaluate(
+            "[...document.querySelectorAll('body > input')].map(i => i.getAttribute('inputmode'))")
+        on_canvas = focused and focused[0] == "canvas" and focused[1] == "none" and \
+            expected != "numeric"
+        if typed != [expected] or not focused or (focused[1] != expected and not on_canvas):
             raise Failure(f"with the pad {'shown' if padded else 'hidden'}, the focused element "
-                          f"is {focused}, not one with inputmode {expected}")
+                          f"is {focused} and the text input asks for {typed}, not {expected}")
         log(f"pad {'shown' if padded else 'hidden'}: the focused {focused[0]} asks for "
             f"inputmode {focused[1]}")
         if step < toggles:
