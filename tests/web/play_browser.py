@@ -401,7 +401,9 @@ def check_keyboard(screen, main, touch, typist=None, toggles=2, close=True):
             "[...document.querySelectorAll('body > input')].map(i => i.getAttribute('inputmode'))")
         on_canvas = focused and focused[0] == "canvas" and focused[1] == "none" and \
             expected != "numeric"
-        if typed != [expected] or not focused or (focused[1] != expected and not on_canvas):
+        # (Each run of the program leaves its own input in the page: all of them.)
+        if not typed or set(typed) != {expected} or not focused or \
+                (focused[1] != expected and not on_canvas):
             raise Failure(f"with the pad {'shown' if padded else 'hidden'}, the focused element "
                           f"is {focused} and the text input asks for {typed}, not {expected}")
         log(f"pad {'shown' if padded else 'hidden'}: the focused {focused[0]} asks for "
