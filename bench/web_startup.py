@@ -31,10 +31,13 @@ SETTLE = 1.5  # seconds without a new frame that count as settled, once a window
 # Whether the page shows a window of the program yet, painted: Qt puts each window in the shadow
 # root of the container it is given, drawn on a canvas of its own. Until then a page may stay
 # unchanged for longer than SETTLE (a blank page while the code compiles on a loaded machine)
-# without having settled.
-HAS_WINDOW = """Array.from(document.querySelectorAll('div')).some(d => d.shadowRoot &&
-  Array.from(d.shadowRoot.querySelectorAll('.qt-window canvas')).some(c => c.width > 0 &&
-    c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data[3] > 0))"""
+# without having settled. The program's page gives that container in a frame of its own (its
+# screen), the one-label page in the page itself.
+HAS_WINDOW = """[document, ...Array.from(document.querySelectorAll('iframe'),
+                                          f => f.contentDocument).filter(d => d)]
+  .some(doc => Array.from(doc.querySelectorAll('div')).some(d => d.shadowRoot &&
+    Array.from(d.shadowRoot.querySelectorAll('.qt-window canvas')).some(c => c.width > 0 &&
+      c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data[3] > 0)))"""
 
 
 def frames_until_settled(browser, seconds=60):

@@ -39,6 +39,9 @@ file(GLOB_RECURSE FUWARIKO_TEXT_SOURCES CONFIGURE_DEPENDS
 fuwariko_add_font_subset(fuwariko_font OUTPUT ${FUWARIKO_OWN_FONT} FROM ${FUWARIKO_FONT_FILE}
     FAMILY ${FUWARIKO_OWN_FONT_FAMILY} TEXTS ${FUWARIKO_TEXT_SOURCES})
 configure_file(${PROJECT_SOURCE_DIR}/font/notice.txt.in ${FUWARIKO_OWN_FONT_NOTICE} @ONLY)
+# The web page's notice of the same font, which it carries inside its program file.
+set(FUWARIKO_OWN_FONT_WEB_NOTICE ${CMAKE_BINARY_DIR}/fonts/fuwariko-gothic-web.txt)
+configure_file(${PROJECT_SOURCE_DIR}/font/notice-web.txt.in ${FUWARIKO_OWN_FONT_WEB_NOTICE} @ONLY)
 # The licence that goes with it, under which the font it is cut from comes (Debian's copyright file
 # of IPAPGothic holds it in Japanese and English); the notice calls it IPA-font.txt.
 set(FUWARIKO_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright

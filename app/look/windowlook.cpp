@@ -12,9 +12,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "look/fonts.h"
 #include "look/pictures.h"
+#include "platform/platform.h"
 
 namespace style {
 
@@ -38,10 +40,41 @@ class CentreOnFirstShow : public QObject {
     }
 };
 
+// Centres its window again whenever the screen changes its size: at once while the window shows,
+// else when it next shows, so that a window hidden during a turn of the screen comes back in the
+// middle too.
+class CentreOnScreenChange : public QObject {
+  public:
+    explicit CentreOnScreenChange(QWidget* window) : QObject(window), window_(window) {
+        AfterScreenResize(this, [this] {
+            if (window_->isVisible()) {
+                CentreOnScreen(window_);
+            } else {
+                moved_ = true;
+            }
+        });
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && moved_) {
+            moved_ = false;
+            CentreOnScreen(window_);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    bool moved_ = false;
+};
+
 }  // namespace
 
 void SetupFixedWindow(QWidget* window, const QString& caption, int clientWidth, int clientHeight) {
     new CentreOnFirstShow(window);
+    new CentreOnScreenChange(window);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -74,6 +107,14 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void AfterScreenResize(QObject* context, std::function<void()> then) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || !platform::ScreenResizesUnderWindows()) {
+        return;
+    }
+    QObject::connect(screen, &QScreen::availableGeometryChanged, context, std::move(then));
 }
 
 void SetProgramIcon(QApplication& app) {

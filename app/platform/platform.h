@@ -29,6 +29,11 @@ void ShowWindow(QWidget* window);
 // is given.
 bool CaptionsInOwnFrames();
 
+// Whether the screen changes its size while the program runs, so that the windows are centred
+// again each time: in a browser page, which every resize of the browser's window and every turn
+// of a tablet resizes. A desktop's windows keep the places they were given.
+bool ScreenResizesUnderWindows();
+
 // Whether the child types with a finger, so that the number pad comes with the exercise windows:
 // on a desktop, where Qt lists a touch screen; in a browser, where the page's pointer is coarse
 // or the device has touch points.

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "look/windowlook.h"
 #include "widgets/padkey.h"
 
 namespace numberpad {
@@ -52,6 +53,13 @@ NumberPad::NumberPad(QWidget* exercise, std::optional<bool>& childChoice,
     }
     LayOut(kKeys, KeySide(96.0, true));
     exercise_->installEventFilter(this);
+    // The window is centred again first (it was set up before its pad), and its move places the
+    // pad; placed here too for a change that leaves the window where it was.
+    style::AfterScreenResize(this, [this] {
+        if (isVisible()) {
+            Place();
+        }
+    });
 }
 
 bool NumberPad::wanted() const {

@@ -23,8 +23,9 @@ class PadKey;
 // keep their fixed sizes and a pad inside would cover their controls; its child, so that its
 // input is not blocked while that window is modal (a box over that window blocks it, as it blocks
 // the answer boxes' keys). It never takes the focus or the activation. It shows with its window
-// (also when restored from minimised) while wanted(), hides with it and moves with it; never on
-// Wayland, where a program cannot place a window of its own.
+// (also when restored from minimised) while wanted(), hides with it and moves with it, and is
+// placed again when a browser page's screen changes its size; never on Wayland, where a program
+// cannot place a window of its own.
 class NumberPad : public QWidget {
     Q_OBJECT
   public:

@@ -18,9 +18,23 @@ import shutil
 import subprocess
 from pathlib import Path
 
-# The practice window, the widest, with its frame and some room: narrower screens show the page
-# scaled to this width.
-PAGE_WIDTH = 820
+# What the page fits into the browser's view (index.html): the largest window frame (the sheet's
+# 786 and the practice window's 561 client pixels with the page's frame round them, 4 pixels of
+# border and a 22-pixel title bar, and a pixel of room on each side) and the number pad as the
+# program lays it out (widgets/padlayout.h): 11 keys, its margin and gap, and the key's side,
+# comfortable (15 mm) and smallest (12 mm), at the 100 dots per inch that the page's screen reports
+# for its physical size.
+LAYOUT = {'frame': [786 + 2 * 4 + 2, 561 + 2 * 4 + 22 + 2], 'keys': 11, 'margin': 8, 'gap': 6,
+          'sides': [60, 48]}
+
+
+def maskable_icon(svg):
+    """The icon's SVG nested, centred at 55 % of the side, in a white square of its own."""
+    inner = svg[svg.index('<svg'):]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="58" height="58" viewBox="0 0 58 58">'
+            '<rect width="58" height="58" fill="#ffffff"/>'
+            + inner.replace('<svg ', '<svg x="13" y="13" ', 1) + '</svg>\n')
 
 
 def main():
@@ -48,6 +62,13 @@ def main():
     for size in (48, 180, 192, 512):
         subprocess.run([args.rsvg, '-w', str(size), '-h', str(size), '-b', 'white',
                         '-o', str(out / f'icon-{size}.png'), args.icon], check=True)
+    # The maskable icon, which a launcher may cut to a circle of 80 % of its side: the whole
+    # picture (a square) inside that circle, at 55 % of the side, on white.
+    maskable = out / 'icon-maskable.svg'
+    maskable.write_text(maskable_icon(Path(args.icon).read_text(encoding='utf-8')), encoding='utf-8')
+    subprocess.run([args.rsvg, '-w', '512', '-h', '512', '-b', 'white',
+                    '-o', str(out / 'icon-maskable-512.png'), str(maskable)], check=True)
+    maskable.unlink()
 
     def text(path):
         return html.escape(Path(path).read_text(encoding='utf-8', errors='replace'))
@@ -72,7 +93,7 @@ def main():
 
     wasm_size = (out / program.with_suffix('.wasm').name).stat().st_size
     index = (templates / 'index.html').read_text(encoding='utf-8')
-    index = index.replace('@PAGE_WIDTH@', str(PAGE_WIDTH)).replace('@WASM_SIZE@', str(wasm_size))
+    index = index.replace('@LAYOUT@', json.dumps(LAYOUT)).replace('@WASM_SIZE@', str(wasm_size))
     (out / 'index.html').write_text(index, encoding='utf-8')
     shutil.copyfile(templates / 'manifest.webmanifest', out / 'manifest.webmanifest')
 

@@ -12,7 +12,8 @@ button; the repeat round at the easiest level by keys, its counting pictures, a 
 with its title left by Enter, ten right answers to the rank's award pictures; the test sheet
 answered wholly by touch on the number pad and scored, a red ring beside each right row; Alt+C,
 after which the page offers to start again, and does; the same page at twice the pixels, with the
-pictures drawn from their larger forms; an iPad's upright width, the page scaled to fit; what Qt's
+pictures drawn from their larger forms; a round on an iPad turned both ways, in a split view and
+in a short window, the page refitted each time and answered by taps on the pad; what Qt's
 accessibility layer gives the browser, once a screen reader's user has pressed its button; and a
 second visit with the server gone, served by the service worker. In WebKit (WebKitGTK's
 MiniBrowser through its WebDriver, in an Xvfb of its own): the same play by keys.
@@ -33,39 +34,53 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 import places  # noqa: E402  (the windows' fixed places)
 from pixelplay import (  # noqa: E402
-    MAIN, ROUND, SHEET, Failure, WindowWaits, count, log, play_windows)
+    MAIN, ROUND, ROUND_BAR, ROUND_BOX, SHEET, SHEET_CLOSE, TEST_START, Failure, WindowWaits, count,
+    is_blue_fill, log, play_windows, sheet_places, wait_until)
 import cdp  # noqa: E402
 
 PLAY_SECONDS = 420
 KEY_HOLD = 0.12
 POLL = 0.05
 
-# The Qt windows in the page: each is a div.qt-window in the screen's shadow root, its title in
-# the title bar's .window-name, its client area the canvas.
+# The Qt windows in the page: the program's screen is the frame #screen, which the page shows
+# scaled where the view is too small; each window is a div.qt-window in the screen's shadow root,
+# its title in the title bar's .window-name, its client area the canvas. Places and sizes are the
+# page's CSS pixels, `scale` the frame's (a window's client size in the program's pixels is its
+# width and height over that).
+SCREEN_JS = """(() => {
+  const frame = document.getElementById('screen');
+  const doc = frame && frame.localName === 'iframe' ? frame.contentDocument : null;
+  const host = doc && doc.querySelector('#qt-shadow-container');
+  if (!host || !host.shadowRoot) return null;
+  const outer = frame.getBoundingClientRect();
+  const scale = frame.offsetWidth > 0 ? outer.width / frame.offsetWidth : 1;
+  return { root: host.shadowRoot, doc, scale,
+           map: r => ({ left: outer.left + r.left * scale, top: outer.top + r.top * scale,
+                        width: r.width * scale, height: r.height * scale }) };
+})()"""
 WINDOWS_JS = """(() => {
-  const host = document.querySelector('#qt-shadow-container');
-  const root = host && host.shadowRoot;
-  if (!root) return [];
-  return [...root.querySelectorAll('.qt-window')]
+  const screen = @SCREEN@;
+  if (!screen) return [];
+  return [...screen.root.querySelectorAll('.qt-window')]
     .filter(w => getComputedStyle(w).display !== 'none' && getComputedStyle(w).visibility !== 'hidden')
     .map(w => {
       const name = w.querySelector('.window-name');
       const bar = w.querySelector('.title-bar');
       const canvas = w.querySelector('canvas.qt-window-content');
-      const r = canvas.getBoundingClientRect();
-      const f = w.getBoundingClientRect();
+      const r = screen.map(canvas.getBoundingClientRect());
+      const f = screen.map(w.getBoundingClientRect());
       return { title: name ? name.textContent : '', hasTitleBar: w.classList.contains('has-title'),
                barShown: !!bar && getComputedStyle(bar).display !== 'none',
-               x: r.left, y: r.top, width: r.width, height: r.height,
+               x: r.left, y: r.top, width: r.width, height: r.height, scale: screen.scale,
                frame: [f.left, f.top, f.width, f.height] };
     });
-})()"""
+})()""".replace("@SCREEN@", SCREEN_JS)
 VIEW_JS = "[window.innerWidth, window.innerHeight, window.devicePixelRatio]"
 
 # X keysym names to the DOM's key, code and key code.
 KEYS = {"Return": ("Enter", "Enter", 13, "\r"), "BackSpace": ("Backspace", "Backspace", 8, ""),
         "End": ("End", "End", 35, ""), "Tab": ("Tab", "Tab", 9, ""),
-        "Escape": ("Escape", "Escape", 27, "")}
+        "Escape": ("Escape", "Escape", 27, ""), "Up": ("ArrowUp", "ArrowUp", 38, "")}
 
 
 def dom_key(name):
@@ -105,10 +120,13 @@ class PageScreen(WindowWaits):
         window = self.fresh(window)
         image = Image.open(io.BytesIO(self.driver.png())).convert("RGB")
         scale = image.width / self.driver.evaluate("window.innerWidth")
+        shown = window.get("scale", 1)  # the program's pixels to the page's
         x, y, w, h = area
-        left, top = round((window["x"] + x) * scale), round((window["y"] + y) * scale)
-        box = image.crop((left, top, left + round(w * scale), top + round(h * scale)))
-        if scale != 1:
+        left = round((window["x"] + x * shown) * scale)
+        top = round((window["y"] + y * shown) * scale)
+        box = image.crop((left, top, left + round(w * shown * scale),
+                          top + round(h * shown * scale)))
+        if scale * shown != 1:
             box = box.resize((w, h), Image.BOX)
         pixels = list(box.getdata())
         return [pixels[j * w:(j + 1) * w] for j in range(h)]
@@ -134,7 +152,8 @@ class PageScreen(WindowWaits):
 
     def click(self, window, point):
         window = self.fresh(window)
-        x, y = window["x"] + point[0], window["y"] + point[1]
+        shown = window.get("scale", 1)
+        x, y = window["x"] + point[0] * shown, window["y"] + point[1] * shown
         self.driver.pointer(x, y, None)
         time.sleep(0.1)
         self.driver.pointer(x, y, True)
@@ -154,11 +173,13 @@ PAD_MARGIN, PAD_GAP = 8, 6
 class PadTypist:
     """Types by taps of a finger on the number pad's keys, through the protocol's touch events:
     the sheet's answers as a child with a tablet gives them. The keys are found by the pad's own
-    layout: one row of eleven, or three to a row with 0 under 8 and erase beside it."""
+    layout: one row of eleven, or three to a row with 0 under 8 and erase beside it. Each time the
+    pad must lie whole in the page's view, clear of its exercise window's frame."""
 
     def __init__(self, screen, exercise_title):
         self.screen = screen
         self.exercise_title = exercise_title
+        self.side_shown = None  # the keys' side in CSS pixels, at the last look
 
     def keys(self):
         pad = self.screen.wait_window(PAD_TITLE)
@@ -166,16 +187,23 @@ class PadTypist:
         a, b = pad["frame"], exercise["frame"]
         if a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]:
             raise Failure(f"the number pad {a} lies over {self.exercise_title} {b}")
+        page_width, page_height, _ = self.screen.driver.evaluate(VIEW_JS)
+        if a[0] < -0.5 or a[1] < -0.5 or a[0] + a[2] > page_width + 0.5 or \
+                a[1] + a[3] > page_height + 0.5:
+            raise Failure(f"the number pad {a} is not whole in the {page_width}x{page_height} view")
+        shown = pad.get("scale", 1)
         columns = 11 if pad["width"] > pad["height"] else 3
-        side = (pad["width"] - 2 * PAD_MARGIN - (columns - 1) * PAD_GAP) / columns
+        side = (pad["width"] / shown - 2 * PAD_MARGIN - (columns - 1) * PAD_GAP) / columns
         if side < 46:
-            raise Failure(f"the pad's keys are {side:.0f} CSS pixels, under 12 mm")
+            raise Failure(f"the pad's keys are {side:.0f} of the program's pixels, under 12 mm")
+        self.side_shown = side * shown
         centres = {}
         for i, label in enumerate([str(d) for d in range(1, 10)] + ["0", "erase"]):
             slot = i + 1 if columns == 3 and i >= 9 else i
             column, row = slot % columns, slot // columns
-            centres[label] = (pad["x"] + PAD_MARGIN + column * (side + PAD_GAP) + side / 2,
-                              pad["y"] + PAD_MARGIN + row * (side + PAD_GAP) + side / 2)
+            centres[label] = (
+                pad["x"] + (PAD_MARGIN + column * (side + PAD_GAP) + side / 2) * shown,
+                pad["y"] + (PAD_MARGIN + row * (side + PAD_GAP) + side / 2) * shown)
         return centres
 
     def tap_at(self, x, y):
@@ -196,21 +224,25 @@ class PadTypist:
 
     def click(self, window, point):
         window = self.screen.fresh(window)
-        self.tap_at(window["x"] + point[0], window["y"] + point[1])
+        shown = window.get("scale", 1)
+        self.tap_at(window["x"] + point[0] * shown, window["y"] + point[1] * shown)
 
 
 def check_client(screen, window, expected):
     """The window at its fixed client size, with its caption in a title bar, centred in the page."""
     title, width, height = expected
-    if (round(window["width"]), round(window["height"])) != (width, height):
-        raise Failure(f"{title} is {window['width']}x{window['height']}, not {width}x{height}")
+    shown = window.get("scale", 1)
+    if (round(window["width"] / shown), round(window["height"] / shown)) != (width, height):
+        raise Failure(f"{title} is {window['width']}x{window['height']} at {shown}, "
+                      f"not {width}x{height}")
     if not window["hasTitleBar"] or not window["barShown"]:
         raise Failure(f"{title} shows no title bar")
     page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
     # Centred as on a desktop: by its client area where the frame is not yet known at the first
     # showing, by its frame afterwards; the title bar moves the client area down a little.
     x, y = window["x"], window["y"]
-    if abs(x - (page_width - width) / 2) > 8 or not -2 <= y - (page_height - height) / 2 <= 40:
+    if abs(x - (page_width - window["width"]) / 2) > 8 or \
+            not -2 <= y - (page_height - window["height"]) / 2 <= 40:
         raise Failure(f"{title} at {x:.0f},{y:.0f} is not centred in the "
                       f"{page_width}x{page_height} page")
     log(f"{title}: {width}x{height} at {window['x']:.0f},{window['y']:.0f} with its caption")
@@ -238,6 +270,11 @@ class ChromiumDriver:
         self.buttons = 1 if down else 0
         self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                           buttons=self.buttons, clickCount=0 if down is None else 1)
+
+    def context_click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
+                              buttons=2 if kind == "mousePressed" else 0, clickCount=1)
 
     def tap(self, x, y, down):
         self.browser.send("Input.dispatchTouchEvent", type="touchStart" if down else "touchEnd",
@@ -273,7 +310,7 @@ class WebKitDriver:
     def key(self, down, params):
         special = {"Enter": self.Keys.ENTER, "Backspace": self.Keys.BACK_SPACE,
                    "End": self.Keys.END, "Tab": self.Keys.TAB, "Escape": self.Keys.ESCAPE,
-                   "Alt": self.Keys.ALT}
+                   "Alt": self.Keys.ALT, "ArrowUp": self.Keys.ARROW_UP}
         value = special.get(params["key"], params["key"])
         chain = self.ActionChains(self.driver, duration=0)
         (chain.key_down if down else chain.key_up)(value)
@@ -288,8 +325,97 @@ class WebKitDriver:
             actions.pointer_action.pointer_up()
         actions.perform()
 
+    def context_click(self, x, y):
+        from selenium.webdriver.common.actions.mouse_button import MouseButton
+        for step in ("move", "down", "up"):
+            actions = self.ActionBuilder(self.driver, duration=0)
+            if step == "move":
+                actions.pointer_action.move_to_location(int(x), int(y))
+            elif step == "down":
+                actions.pointer_action.pointer_down(MouseButton.RIGHT)
+            else:
+                actions.pointer_action.pointer_up(MouseButton.RIGHT)
+            actions.perform()
+            time.sleep(0.1)
+
     def close(self):
         self.driver.quit()
+
+
+# The element that has the keyboard's focus, in the page or within the program's frame, and its
+# inputmode.
+FOCUSED_JS = """(() => {
+  let doc = document, element = doc.activeElement;
+  while (element && element.localName === 'iframe' && element.contentDocument) {
+    doc = element.contentDocument;
+    element = doc.activeElement;
+  }
+  while (element && element.shadowRoot && element.shadowRoot.activeElement) {
+    element = element.shadowRoot.activeElement;
+  }
+  return element ? [element.localName, element.getAttribute('inputmode')] : null;
+})()"""
+
+
+def toggle_pad(screen, window, box_centre):
+    """The answer box's menu (a right click) and its last entry, "すうじの キー"."""
+    def shown_windows():  # each window by its title and frame: the menu has no title
+        return {(w["title"], tuple(w["frame"])) for w in screen.driver.evaluate(WINDOWS_JS) or []}
+
+    before = shown_windows()
+    shown = window.get("scale", 1)
+    screen.driver.context_click(window["x"] + box_centre[0] * shown,
+                                window["y"] + box_centre[1] * shown)
+    menu = wait_until("the answer box's menu",
+                      lambda: [w for w in shown_windows() - before if w[0] != PAD_TITLE])[0]
+    # Up from no chosen entry chooses the last one; Enter takes it.
+    screen.key("Up")
+    screen.key("Return")
+    wait_until("the menu to go", lambda: menu not in shown_windows())
+
+
+def check_keyboard(screen, main, touch, typist=None, toggles=2, close=True):
+    """What a tap (or a click) on an answer box asks of the system's on-screen keyboard: none
+    while the number pad shows, digits where it is hidden on a touch screen, nothing in particular
+    without one; the pad shown and hidden `toggles` times through the box's menu, the focus in
+    the box each time; then the sheet closed, where `close`. Catches a tablet's keyboard opened
+    over the pad."""
+    screen.click(main, TEST_START)
+    window = screen.wait_window(SHEET[0])
+    box = sheet_places(0)["box_centre"]
+    padded = PAD_TITLE in screen.windows()
+    if padded != touch:
+        raise Failure(f"the pad {'shows' if padded else 'does not show'} with the sheet "
+                      f"{'on' if touch else 'without'} a touch screen")
+    hidden_mode = "numeric" if touch else None
+    for step in range(toggles + 1):
+        (typist or screen).click(window, box)
+        time.sleep(0.3)
+        expected = "none" if padded else hidden_mode
+        # The hidden text input asks for what the pad leaves; the focus is on it, or, where no
+        # keyboard is wanted, on a window's canvas, which asks for none itself (the focus comes
+        # back there from the box's menu, and a tap on the box that has Qt's focus already leaves
+        # it there).
+        focused = screen.driver.evaluate(FOCUSED_JS)
+        typed = screen.driver.evaluate(
+            "[...document.querySelectorAll('body > input')].map(i => i.getAttribute('inputmode'))")
+        on_canvas = focused and focused[0] == "canvas" and focused[1] == "none" and \
+            expected != "numeric"
+        # (Each run of the program leaves its own input in the page: all of them.)
+        if not typed or set(typed) != {expected} or not focused or \
+                (focused[1] != expected and not on_canvas):
+            raise Failure(f"with the pad {'shown' if padded else 'hidden'}, the focused element "
+                          f"is {focused} and the text input asks for {typed}, not {expected}")
+        log(f"pad {'shown' if padded else 'hidden'}: the focused {focused[0]} asks for "
+            f"inputmode {focused[1]}")
+        if step < toggles:
+            toggle_pad(screen, window, box)
+            padded = not padded
+            wait_until(f"the pad to {'show' if padded else 'go'}",
+                       lambda: (PAD_TITLE in screen.windows()) == padded)
+    if close:
+        screen.click(window, SHEET_CLOSE)
+        screen.wait_window(SHEET[0], present=False)
 
 
 def is_ring(p):
@@ -360,8 +486,33 @@ def console_errors(browser):
     return errors
 
 
+def frame_ids(browser):
+    """The page's frame and the frames within it (the program's screen is one)."""
+    found, tree = [], [browser.send("Page.getFrameTree")["frameTree"]]
+    while tree:
+        node = tree.pop(0)
+        found.append(node["frame"]["id"])
+        tree.extend(node.get("childFrames", []))
+    return found
+
+
+def accessibility_nodes(browser):
+    """(role, name) of every node of the accessibility tree, in the page and its frames."""
+    found = []
+    for frame in frame_ids(browser):
+        for node in browser.send("Accessibility.getFullAXTree", frameId=frame)["nodes"]:
+            if node.get("ignored"):
+                continue
+            role = (node.get("role") or {}).get("value", "")
+            name = (node.get("name") or {}).get("value", "")
+            found.append((role, name if isinstance(name, str) else ""))
+    return found
+
+
 def accessibility_names(browser):
-    nodes = browser.send("Accessibility.getFullAXTree")["nodes"]
+    nodes = []
+    for frame in frame_ids(browser):
+        nodes += browser.send("Accessibility.getFullAXTree", frameId=frame)["nodes"]
     names = []
     for node in nodes:
         for key in ("name", "value", "description"):
@@ -371,69 +522,137 @@ def accessibility_names(browser):
     return names
 
 
-def check_accessibility(screen, browser, main, outdir):
-    """What a screen reader (ChromeVox) can read of the windows, once its user has pressed Qt's
-    button that turns the accessibility layer on: the problem in words and the error text."""
-    x, y = wait_page(screen, "Qt's screen-reader button", """(() => {
-      const host = document.querySelector('#qt-shadow-container');
-      const found = [...host.shadowRoot.querySelectorAll('button')]
-        .find(b => b.innerText === 'Enable Screen Reader');
-      if (!found) return null;
-      const r = found.getBoundingClientRect();
-      return [r.left + Math.max(1, r.width) / 2, r.top + Math.max(1, r.height) / 2]; })()""")
-    # The button lies hidden under the window; a screen reader's user reaches it by its name.
+def enable_screen_reader(screen, browser):
+    """Qt's button that turns its accessibility layer on, pressed as a screen reader's user does:
+    it lies hidden under the window, reached by its name."""
+    wait_page(screen, "Qt's screen-reader button", """(() => {
+      const host = document.getElementById('screen').contentDocument
+        .querySelector('#qt-shadow-container');
+      return !![...host.shadowRoot.querySelectorAll('button')]
+        .find(b => b.innerText === 'Enable Screen Reader'); })()""")
     screen.driver.evaluate("""(() => {
-      const host = document.querySelector('#qt-shadow-container');
+      const host = document.getElementById('screen').contentDocument
+        .querySelector('#qt-shadow-container');
       [...host.shadowRoot.querySelectorAll('button')]
         .find(b => b.innerText === 'Enable Screen Reader').click(); return true; })()""")
     time.sleep(0.5)
     browser.send("Accessibility.enable")
+
+
+def problem_in_tree(browser):
+    """The problem's numbers as the tree's static texts show them, and the answer box's names."""
     names = accessibility_names(browser)
-    log(f"main window's accessibility tree: {names[:40]}")
-    screen.key("Return")
-    window = screen.wait_window(ROUND[0])
-    time.sleep(1.0)
-    names = accessibility_names(browser)
-    log(f"the round's accessibility tree: {names[:60]}")
-    # The problem as the window shows it: its numbers and signs are static texts in the tree, and
-    # the answer box is named by the problem in words. Qt 6.8 puts that name in the input
-    # element's name attribute, which browsers do not give screen readers; the page copies it to
-    # the box's aria-label. Catches a box a screen reader's user cannot tell the sum of.
     digits = [n for n in names if n.isdigit()]
-    problem = [n for n in names if " たす " in n and n.endswith(" は")]
+    words = [n for n in names if " たす " in n and n.endswith(" は")]
+    return digits, words, names
+
+
+def check_round_names(screen, browser, window, when):
+    """The answer box named by the problem in words, now and after a right answer, and the error
+    text once a letter is typed. Catches a box a screen reader's user cannot tell the sum of."""
     missing = []
+    digits, words, names = problem_in_tree(browser)
     if len(digits) < 2 or "+" not in names or "=" not in names:
         missing.append("the problem's numbers and signs")
-    elif f"{digits[0]} たす {digits[1]} は" not in problem:
-        missing.append(f"the problem in words, {digits[0]} たす {digits[1]} は (it has {problem})")
+    elif f"{digits[0]} たす {digits[1]} は" not in words:
+        missing.append(f"the problem in words, {digits[0]} たす {digits[1]} は (it has {words})")
     if not missing:
-        # A right answer brings the next problem: the box's name follows it.
         for digit in str(int(digits[0]) + int(digits[1])):
             screen.key(digit)
         time.sleep(1.0)
-        after = accessibility_names(browser)
-        shown = [n for n in after if n.isdigit()]
-        words = [n for n in after if " たす " in n and n.endswith(" は")]
+        shown, words, _ = problem_in_tree(browser)
         if len(shown) < 2 or f"{shown[0]} たす {shown[1]} は" not in words:
             missing.append(f"the next problem in words (numbers {shown[:2]}, words {words})")
-        problem = words
     screen.key("q")
     box = screen.wait_window("fuwariko")  # the error box, titled as on the desktops
     time.sleep(0.5)
-    names = accessibility_names(browser)
-    error = [n for n in names if "は整数ではありません" in n]
-    log(f"with the error box: {[n for n in names if n not in problem][:60]}")
+    error = [n for n in accessibility_names(browser) if "は整数ではありません" in n]
     if not error:
         missing.append("the error text")
     screen.key("Return")
     screen.wait_window(box["title"], present=False)
     screen.key("BackSpace")
+    if missing:
+        raise Failure(f"with the screen reader's button pressed {when}, the accessibility tree "
+                      f"lacks {', '.join(missing)}")
+    log(f"accessibility, the button pressed {when}: the problem's numbers {digits[:2]} and words, "
+        f"the next problem's words {words} and the error {error[0]!r} are in the tree")
+
+
+SPEAKER_NAME = "おと"  # the speaker switch's accessible name (widgets/speakerswitch.cpp)
+
+
+def check_named_controls(browser, where):
+    """Every radio item and check box (the speaker switch) in the tree has a name; returns their
+    names."""
+    nodes = accessibility_nodes(browser)
+    unnamed = [role for role, name in nodes if role in ("radio", "checkbox") and not name.strip()]
+    if unnamed:
+        raise Failure(f"{where}: {len(unnamed)} unnamed items in the tree ({unnamed})")
+    return [(role, name) for role, name in nodes if role in ("radio", "checkbox")]
+
+
+def page_warnings(browser, text):
+    """The console's and the browser's log entries that contain `text`."""
+    found = []
+    for event in browser.events:
+        if event["method"] == "Log.entryAdded":
+            message = event["params"]["entry"].get("text", "")
+        elif event["method"] == "Runtime.consoleAPICalled":
+            message = " ".join(str(a.get("value", a.get("description", "")))
+                               for a in event["params"]["args"])
+        else:
+            continue
+        if text in message:
+            found.append(message)
+    return found
+
+
+def check_accessibility(screen, browser, main, url):
+    """What a screen reader (ChromeVox) can read of the windows once its user has pressed Qt's
+    button that turns the accessibility layer on, before a round and during one: every radio item
+    and the speaker switch named, the problem in words and the error text; the title bars'
+    pictures with their alternative texts and the hidden text input with a label; and no warning
+    of a focus hidden from screen readers."""
+    enable_screen_reader(screen, browser)
+    named = check_named_controls(browser, "the main window")
+    radios = [name for role, name in named if role == "radio"]
+    if len(radios) < 16 or ("checkbox", SPEAKER_NAME) not in named:
+        raise Failure(f"the main window's radio items {radios} and switches {named}: not the "
+                      f"16 radio items and the speaker switch {SPEAKER_NAME!r}")
+    log(f"main window: {len(radios)} radio items named ({radios[:4]}...) and the speaker switch")
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(1.0)
+    check_named_controls(browser, "the round")
+    check_round_names(screen, browser, window, "before the round")
+    unlabelled = screen.driver.evaluate("""(() => {
+      const doc = document.getElementById('screen').contentDocument;
+      const root = doc.querySelector('#qt-shadow-container').shadowRoot;
+      return [...[...root.querySelectorAll('.title-bar img')].filter(i => !i.hasAttribute('alt'))
+                .map(i => 'a title-bar picture'),
+              ...[...document.querySelectorAll('body > input')]
+                .filter(i => !i.getAttribute('aria-label')).map(i => 'the text input')]; })()""")
+    if unlabelled:
+        raise Failure(f"without an alternative text or a label: {unlabelled}")
     screen.click(window, places.centre(ROUND[0], "Panel2"))
     screen.wait_window(ROUND[0], present=False)
-    if missing:
-        raise Failure(f"the accessibility tree lacks {', '.join(missing)}")
-    log(f"accessibility: the problem's numbers {digits[:2]} and words, the next problem's words "
-        f"{problem} and the error {error[0]!r} are in the tree")
+
+    # Pressed during a round: a fresh page, the round opened first.
+    screen, main = open_page(browser, url)
+    screen.key("Return")
+    window = screen.wait_window(ROUND[0])
+    time.sleep(0.5)
+    enable_screen_reader(screen, browser)
+    time.sleep(0.5)
+    check_named_controls(browser, "the round, the button pressed during it")
+    check_round_names(screen, browser, window, "during the round")
+    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    screen.wait_window(ROUND[0], present=False)
+    hidden = page_warnings(browser, "aria-hidden")
+    if hidden:
+        raise Failure(f"the browser warned of a focus hidden from screen readers: {hidden[:2]}")
+    log("no warning of aria-hidden over the focus")
 
 
 def check_one_download(screen, server):
@@ -463,6 +682,12 @@ def check_source_link(browser):
     })()""")
     if not found or found["status"] != 200 or not found["zip"] or not found["readme"]:
         raise Failure(f"the licence page's source link: {found}")
+    # The notices speak of the site's own files: not of the Windows package's.
+    page = browser.evaluate("fetch('licence.html').then(r => r.text())")
+    foreign = [name for name in ("fuwariko.exe", "licences/", "fonts フォルダー", 'folder "fonts"')
+               if name in page]
+    if foreign:
+        raise Failure(f"the licence page speaks of files the site does not have: {foreign}")
     log(f"the licence page links {found['href']} ({found['size']} bytes, a zip with the README)")
 
 
@@ -527,26 +752,118 @@ def check_high_density(browser, url, outdir):
     browser.send("Emulation.clearDeviceMetricsOverride")
 
 
-def check_upright_ipad(browser, url, outdir):
-    """On an iPad held upright (768 CSS pixels wide, a touch screen), the page is shown as if it
-    were wide enough for the practice window, scaled down to fit, every window whole."""
-    browser.send("Emulation.setDeviceMetricsOverride", width=768, height=1024,
-                 deviceScaleFactor=2, mobile=True, screenWidth=768, screenHeight=1024)
+# The shapes a school's screens take during one round, each as the protocol emulates it: width,
+# height, a mobile browser (whose page is laid out at the device's width), and the name of the
+# screenshot. An iPad turned both ways and back; Safari's bars shown in landscape; a Chromebook's
+# split view; a short window (zoomed, or the shelf and the bars shown).
+TURNS = [("ipad-upright", 768, 1024, True), ("ipad-landscape", 1024, 768, True),
+         ("ipad-upright-again", 768, 1024, True), ("ipad-landscape-bars", 1024, 694, True)]
+SHAPES = [("split-view", 683, 633, False), ("short-window", 1366, 560, False)]
+
+
+def take_shape(browser, width, height, mobile):
+    upright = height > width
+    browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=2 if mobile else 1, mobile=mobile,
+                 screenWidth=width, screenHeight=height,
+                 screenOrientation={"type": "portraitPrimary" if upright else "landscapePrimary",
+                                    "angle": 0 if upright else 90})
+
+
+def whole_and_centred(screen, title):
+    """The window `title` whole in the view with its frame centred in it, and every other window
+    of the program whole in the view: the page refitted and the program's windows placed again."""
+    page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
+    windows = screen.windows()
+    if title not in windows:
+        return None
+    for window in windows.values():
+        x, y, w, h = window["frame"]
+        if x < -0.5 or y < -0.5 or x + w > page_width + 0.5 or y + h > page_height + 0.5:
+            return None
+    # By its frame; or by its client area, where the window first showed in this shape, before
+    # its frame was known (check_client).
+    window = windows[title]
+    x, y, w, h = window["frame"]
+    if abs(x + w / 2 - page_width / 2) > 3 or (
+            abs(y + h / 2 - page_height / 2) > 3 and
+            abs(window["y"] + window["height"] / 2 - page_height / 2) > 3):
+        return None
+    return window
+
+
+def settle_shape(screen, title, typist, name, outdir):
+    """Waits for the windows to stand whole and centred in the new view and the pad whole beside
+    its window (PadTypist.keys), then keeps a screenshot of the shape."""
+    window = wait_until(f"{title} whole and centred in the {name} view",
+                        lambda: whole_and_centred(screen, title))
+    wait_until(f"the number pad whole and clear of {title} in the {name} view",
+               lambda: keys_or_none(typist))
+    time.sleep(0.3)  # the last frame drawn
+    window = whole_and_centred(screen, title) or window
+    path = os.path.join(outdir, f"web-chromium-{name}.png")
+    screen.screenshot(path)
+    page_width, page_height, _ = screen.driver.evaluate(VIEW_JS)
+    log(f"{name} ({page_width}x{page_height}): {title} at {window['scale']:.3f} of its size, "
+        f"frame {[round(v) for v in window['frame']]}, keys of {typist.side_shown:.1f} CSS px; "
+        f"{path}")
+    return window
+
+
+def keys_or_none(typist):
+    try:
+        return typist.keys()
+    except Failure:
+        return None
+
+
+def answer_by_taps(screen, window, typist):
+    """Answers the round's problem now shown by taps on the pad alone, each sum from 2 up tried
+    as in play_round: taken when the progress bar moves on; wrong ones erased by the erase key."""
+    empty = screen.grab(window, ROUND_BOX)
+    fill = count(screen.grab(window, ROUND_BAR), is_blue_fill)
+    for answer in range(2, 10):
+        typist.type(str(answer))
+        started = time.monotonic()
+        while time.monotonic() - started < 1.5:
+            if count(screen.grab(window, ROUND_BAR), is_blue_fill) > fill:
+                wait_until("the answer box to empty",
+                           lambda: screen.grab(window, ROUND_BOX) == empty, seconds=3)
+                return answer
+            if time.monotonic() - started > 0.4 and screen.grab(window, ROUND_BOX) != empty:
+                break
+            time.sleep(POLL)
+        typist.key("BackSpace")
+        wait_until("the wrong answer to go", lambda: screen.grab(window, ROUND_BOX) == empty)
+    raise Failure("no answer from 2 to 9 tapped on the pad was taken")
+
+
+def check_turns(browser, url, outdir):
+    """A repeat round at the easiest level on an iPad (a touch screen at twice the pixels), turned
+    during the round both ways and back, then with Safari's bars, then in a split view and a short
+    window: after each change the windows stand whole and centred in the view, the pad whole and
+    clear of its window, and the next problem is answered by taps on the pad. Then the test sheet
+    in the short window. Catches windows and pads left where the old shape had them, cut off or
+    under one another, and a round that a turn breaks."""
+    take_shape(browser, *TURNS[0][1:])
     browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     screen, main = open_page(browser, url)
     screen.key("Return")
     window = screen.wait_window(ROUND[0])
-    time.sleep(0.5)
-    page_width = screen.driver.evaluate("window.innerWidth")
-    left, top, width, height = screen.fresh(window)["frame"]
-    screen.screenshot(os.path.join(outdir, "web-chromium-ipad.png"))
-    if left < 0 or left + width > page_width or width < ROUND[1]:
-        raise Failure(f"on an upright iPad the practice window's frame {left:.0f}+{width:.0f} "
-                      f"does not fit the page's {page_width} CSS pixels")
-    log(f"upright iPad: the page is {page_width} CSS pixels wide, shown at "
-        f"{768 / page_width:.2f}; the practice window whole at {left:.0f}..{left + width:.0f}")
-    screen.click(window, places.centre(ROUND[0], "Panel2"))
+    typist = PadTypist(screen, ROUND[0])
+    for name, width, height, mobile in TURNS + SHAPES:
+        take_shape(browser, width, height, mobile)
+        window = settle_shape(screen, ROUND[0], typist, name, outdir)
+        log(f"{name}: the next problem answered {answer_by_taps(screen, window, typist)} by taps")
+    typist.click(window, places.centre(ROUND[0], "Panel2"))
     screen.wait_window(ROUND[0], present=False)
+    main = wait_until("the main window whole and centred in the short window",
+                      lambda: whole_and_centred(screen, MAIN[0]))
+    typist.click(main, TEST_START)
+    sheet = PadTypist(screen, SHEET[0])
+    settle_shape(screen, SHEET[0], sheet, "short-window-sheet", outdir)
+    typist.click(screen.wait_window(SHEET[0]), SHEET_CLOSE)
+    screen.wait_window(SHEET[0], present=False)
     browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
     browser.send("Emulation.clearDeviceMetricsOverride")
 
@@ -558,6 +875,7 @@ def play_chromium(site, outdir):
     try:
         browser.send("Page.enable")
         browser.send("Runtime.enable")
+        browser.send("Log.enable")
         # A laptop-sized page on a device with a touch screen: the number pad comes with the
         # exercise windows, the round is played by keys and the sheet by taps on the pad.
         browser.send("Emulation.setDeviceMetricsOverride", width=1280, height=900,
@@ -570,6 +888,7 @@ def play_chromium(site, outdir):
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e),
                      prefix="web-chromium", sheet_typist=PadTypist(screen, SHEET[0]))
         log("the sheet was answered wholly by taps on the number pad")
+        check_keyboard(screen, main, touch=True, typist=PadTypist(screen, SHEET[0]))
         browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
         browser.send("Emulation.clearDeviceMetricsOverride")
         close_and_start_again(screen, outdir, "web-chromium")
@@ -579,9 +898,9 @@ def play_chromium(site, outdir):
         log("the console stayed clean")
         check_one_download(screen, server)
         check_source_link(browser)
-        check_accessibility(screen, browser, main, outdir)
+        check_accessibility(screen, browser, main, url)
         check_high_density(browser, url, outdir)
-        check_upright_ipad(browser, url, outdir)
+        check_turns(browser, url, outdir)
 
         # A second visit with nothing served: the worker keeps every file.
         wait_page(screen, "the service worker to control the page",
@@ -609,7 +928,10 @@ def play_webkit(site, outdir):
         wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
         time.sleep(0.5)
         play_windows(screen, outdir, lambda w, e: check_client(screen, w, e), prefix="web-webkit")
-        close_and_start_again(screen, outdir, "web-webkit")
+        main = close_and_start_again(screen, outdir, "web-webkit")
+        # Last, and the menu once: after a menu, WebKitGTK's driver's clicks and right clicks no
+        # longer reached the program (no second menu, the sheet's 閉じる not taken).
+        check_keyboard(screen, main, touch=False, toggles=1, close=False)
     except Failure:
         failure_screenshot(outdir, "webkit")
         raise

@@ -27,6 +27,10 @@ bool CaptionsInOwnFrames() {
     return false;
 }
 
+bool ScreenResizesUnderWindows() {
+    return false;
+}
+
 bool TouchScreen() {
     const QList<const QInputDevice*> devices = QInputDevice::devices();
     return std::any_of(devices.cbegin(), devices.cend(), [](const QInputDevice* device) {

@@ -124,6 +124,10 @@ bool CaptionsInOwnFrames() {
     return true;
 }
 
+bool ScreenResizesUnderWindows() {
+    return true;
+}
+
 bool TouchScreen() {
     using emscripten::val;
     const val coarse =
