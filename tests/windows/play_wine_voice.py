@@ -102,27 +102,26 @@ class Heard:
         self.silent = []  # (what, from, to)
 
     def listen(self, what, mark, candidates, timed=False, within=FIRST_SOUND):
-        """Waits for the first sound from `mark` on (the key's press may come up to half a second
-        before its release) and until the longest of `candidates` (lists of phrases) said from
-        there has been heard out, and returns the one that matches the recording best from that
-        first sound; the judging comes at the end. The sound must come within `within` samples
-        of the mark, a bound only for a sound that never comes: under load the program's window
-        work before it (Wine's round trips to the X server, which runs as an ordinary process)
-        takes a while, and how long is measured, not judged."""
+        """Waits for the first sound from `mark` on (taken before the key or click that brings
+        the utterance) and until the longest of `candidates` (lists of phrases) said from there
+        has been heard out, and returns the one that matches the recording best from that first
+        sound; the judging comes at the end. The sound must come within `within` samples of the
+        mark, a bound only for a sound that never comes: under load the program's window work
+        before it (Wine's round trips to the X server, which runs as an ordinary process) takes
+        a while, and how long is measured, not judged."""
         longest = max(self.clips.audio(c).size for c in candidates)
-        since = max(0, mark - RATE // 2)
 
         # The recording runs with the sink's clock, which may lag the wall clock under load.
         def sound_or_past_bound():
-            return (audio.first_sound(self.recorder.samples(since)) is not None
+            return (audio.first_sound(self.recorder.samples(mark)) is not None
                     or self.recorder.now() > mark + within)
 
         pixelplay.wait_until(f"{what}: a sound, or the recording past the bound",
                              sound_or_past_bound, seconds=within / RATE + 30)
-        first = audio.first_sound(self.recorder.samples(since))
-        if first is None or first > mark + within - since:
+        first = audio.first_sound(self.recorder.samples(mark))
+        if first is None or first > within:
             raise Failure(f"{what}: nothing heard within {within / RATE:.0f} s of the mark")
-        first += since
+        first += mark
         pixelplay.wait_until(f"{what}: the recording to reach the end of the longest clip",
                              lambda: self.recorder.now() >= first + longest + LISTEN * RATE,
                              seconds=longest / RATE + 30)
@@ -162,7 +161,7 @@ class Heard:
                 problems.append(f"{what}: sound (peak {peak:.0f}) where there must be silence")
         if delays:
             delays.sort()
-            log(f"first sound after the key's release: median {delays[len(delays) // 2] * 1000:.0f}"
+            log(f"first sound after the key's press: median {delays[len(delays) // 2] * 1000:.0f}"
                 f" ms, range {delays[0] * 1000:.0f}-{delays[-1] * 1000:.0f} ms over "
                 f"{len(delays)} utterances")
         if problems:
@@ -171,13 +170,17 @@ class Heard:
 
 def type_answer(screen, recorder, value):
     """Types `value`, its last key held and released as a child does; returns where the
-    recording stood at that release, which brings the next problem when the answer is right."""
+    recording stood just before that key went down. The answer box checks the answer at that
+    key's release and the next problem is said from then, while the play, an ordinary process
+    that starts xdotool for each key, may come back from the release later than the voice
+    began: a mark taken after it could fall inside the sound."""
     text = str(value)
     screen.type(text[:-1])
+    mark = recorder.now()
     subprocess.run(["xdotool", "keydown", text[-1]], check=True, timeout=10)
     time.sleep(play_wine.KEY_HOLD)
     subprocess.run(["xdotool", "keyup", text[-1]], check=True, timeout=10)
-    return recorder.now()
+    return mark
 
 
 class Round:
