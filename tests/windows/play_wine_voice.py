@@ -40,6 +40,12 @@ None of it touches how the program plays: it still hands each clip over once, fr
 thread, and a clip dropped, cut, started broken or not the problem shown, or sound with the
 switch off, is still heard. The real-time class needs root or a real-time limit (ulimit -r) of at
 least PRIORITY; without it the play fails at once and says so.
+
+The play itself, the X server and xdotool stay ordinary processes, which a loaded machine holds
+up. So the play marks where the recording stands before the key or click that brings an
+utterance, never after it, and matches each candidate from the first sound after the mark
+(tests/lib/heard.py's identify_at and judge_at), however late the program began; the bounds on
+that wait only end it when no sound comes.
 """
 
 import os
