@@ -224,7 +224,11 @@ dev_release_check() {
         echo "DIFFERENT: the lists of files"
         status=1
     }
-    rm -rf "$work"
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "== both releases are kept in $work for a closer look"
+    fi
     return "$status"
 }
 
