@@ -8,9 +8,10 @@ executable files, 0755, and no owner, no comment and no extra fields.
 
 usage: release_archive.py FOLDER OUTPUT.zip [PREFIX]
          Each file is stored as PREFIX/its path in FOLDER (its path alone without PREFIX).
-       release_archive.py --date FOLDER
-         Dates FOLDER and everything in it SOURCE_DATE_EPOCH, as a package that keeps the files'
-         times (the installer) should have them; without SOURCE_DATE_EPOCH it does nothing.
+       release_archive.py --date PATH
+         Dates PATH (a file, or a folder and everything in it) SOURCE_DATE_EPOCH, as a package
+         that keeps the files' times (the installer) should have them; without
+         SOURCE_DATE_EPOCH it does nothing.
 """
 import os
 import pathlib
