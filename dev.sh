@@ -14,6 +14,10 @@
 #                      and its rules' tests built with emscripten, the tests run under node and in
 #                      the browsers, and the static site in build-web. It runs on Debian 13;
 #                      elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
+#   ./dev.sh release   the release's files in dist/ (README.md, "How to get it"); with --check,
+#                      two releases from two clones compared file by file. With
+#                      FUWARIKO_RELEASE_DEBIAN13=1 it adds the Debian 13 package, built in a
+#                      fresh Debian 13 tree (.ci/debian13, as root) by ./dev.sh release-deb
 # Each first installs the Debian packages of its list that are missing, through apt-get; the voice
 # the program's speech is rendered with comes from Debian's contrib component, which
 # voice/enable-contrib.sh enables in a source file of its own. FUWARIKO_WERROR=1 (as the
@@ -46,6 +50,14 @@ windows_packages=(
     ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine wine64 nsis
     xz-utils perl python3
+)
+# What the release's Debian package is built with, without its tests: the program, its voice
+# and its font, and CPack's look at the shared libraries.
+deb_packages=(
+    cmake g++ make pkgconf dpkg-dev file git python3
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev
+    fonts-ipafont-gothic python3-fonttools python3-numpy
+    open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 # The web side needs none of the desktop's sessions: its own list, with the voice's render (the
 # phrase list's tool is built for the build machine) and the sound server its play records the
@@ -150,14 +162,129 @@ dev_web_in_debian13() {
     echo "== the site is in build-web: python3 -m http.server -d build-web"
 }
 
+# The release in dist/, every file named with the version of packaging/releases.txt: the Debian 12
+# package, the Windows installer and zip, the web site as one zip (from build-web/, or the folder
+# FUWARIKO_RELEASE_SITE names, when there is one), the source archive and SHA256SUMS. Built from
+# this checkout in folders of their own (build-release, build-release-windows), without tests,
+# dated by the last commit (SOURCE_DATE_EPOCH), with no path of this checkout in the programs.
+dev_release() {
+    install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
+    local version deb site
+    version=$(python3 packaging/releases.py version packaging/releases.txt)
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    local options=(-DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF
+        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=.")
+    rm -rf dist
+    mkdir dist
+
+    dev_release_deb
+    deb=(build-release/fuwariko_*.deb)
+    cp "${deb[0]}" "dist/fuwariko_${version}-1_debian12_amd64.deb"
+    if [ -n "${FUWARIKO_RELEASE_DEBIAN13:-}" ]; then
+        dev_release_deb_in_debian13 "dist/fuwariko_${version}-1_debian13_amd64.deb"
+    fi
+
+    local qt
+    qt=$(qt/build.sh windows "$cache" | tail -n 1)
+    export FUWARIKO_QT_WINDOWS=$qt
+    cmake --preset windows -B build-release-windows "${options[@]}"
+    cmake --build build-release-windows --target packages
+    cp "build-release-windows/fuwariko-$version-setup.exe" \
+        "build-release-windows/fuwariko-$version-windows-x86_64.zip" dist/
+
+    site=${FUWARIKO_RELEASE_SITE:-build-web}
+    if [ -f "$site/index.html" ]; then
+        python3 packaging/release_archive.py "$site" "dist/fuwariko-$version-web.zip" \
+            "fuwariko-$version-web"
+    else
+        echo "== no site in $site (./dev.sh web makes it): the release has no web archive"
+    fi
+    git archive --format=tar.gz --prefix="fuwariko-$version/" \
+        -o "dist/fuwariko-$version-source.tar.gz" HEAD
+    (cd dist && sha256sum -- fuwariko* >SHA256SUMS)
+    echo "== the release is in dist/:"
+    cat dist/SHA256SUMS
+}
+
+# The release's Debian package of this machine's release, in build-release/.
+dev_release_deb() {
+    install_missing "${deb_packages[@]}"
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    cmake --preset default -B build-release -DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=."
+    cmake --build build-release -j "$(nproc)"
+    (cd build-release && cpack -G DEB)
+}
+
+# The same in a fresh Debian 13 tree (.ci/debian13, as root) on a clone of the last commit, with
+# Debian 13's own libraries and dependencies; the package is copied to OUTPUT and the tree goes.
+dev_release_deb_in_debian13() { # OUTPUT
+    local tree home deb
+    tree=$(mktemp -d)
+    "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" .ci/debian13 ./dev.sh release-deb
+    home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
+    deb=("$tree$home"/fuwariko/build-release/fuwariko_*.deb)
+    cp "${deb[0]}" "$1"
+    # Only a tree with nothing mounted in it any more is removed.
+    if ! grep -qF " $tree/" /proc/mounts; then
+        "${sudo[@]}" rm -rf "$tree"
+    fi
+}
+
+# Two releases of this checkout's last commit, each from a clone in a folder of its own, one after
+# the other, compared file by file (with Debian's diffoscope, when it is installed, for what
+# differs). Both archive this checkout's site, when it has one.
+dev_release_check() {
+    local work run status=0 name site
+    work=$(mktemp -d)
+    site=$(realpath -m "${FUWARIKO_RELEASE_SITE:-build-web}")
+    for run in first second-run; do
+        git clone -q --no-local . "$work/$run"
+        (cd "$work/$run" && FUWARIKO_RELEASE_SITE=$site ./dev.sh release)
+    done
+    echo "== the two releases compared"
+    for name in $(cd "$work/first/dist" && ls); do
+        if cmp -s "$work/first/dist/$name" "$work/second-run/dist/$name"; then
+            echo "identical: $name"
+        else
+            echo "DIFFERENT: $name"
+            status=1
+            if command -v diffoscope >/dev/null; then
+                diffoscope --text - "$work/first/dist/$name" "$work/second-run/dist/$name" |
+                    head -n 60 || true
+            fi
+        fi
+    done
+    [ "$(cd "$work/first/dist" && ls)" = "$(cd "$work/second-run/dist" && ls)" ] || {
+        echo "DIFFERENT: the lists of files"
+        status=1
+    }
+    if [ "$status" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "== both releases are kept in $work for a closer look"
+    fi
+    return "$status"
+}
+
 case "${1:-run}" in
     run) dev_run ;;
     test) dev_test ;;
     sanitize) dev_sanitize ;;
     windows) dev_windows ;;
     web) dev_web ;;
+    release-deb) dev_release_deb ;;
+    release)
+        if [ "${2:-}" = --check ]; then
+            dev_release_check
+        else
+            dev_release
+        fi
+        ;;
     *)
-        echo "usage: $0 [run|test|sanitize|windows|web]" >&2
+        echo "usage: $0 [run|test|sanitize|windows|web|release [--check]]" >&2
         exit 2
         ;;
 esac

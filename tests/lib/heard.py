@@ -82,9 +82,12 @@ class Recorder:
         play marks its moments by this and not by time."""
         return self.path.stat().st_size // 2
 
-    def samples(self):
-        return np.frombuffer(self.path.read_bytes()[: self.path.stat().st_size // 2 * 2],
-                             dtype="<i2").astype(np.float64)
+    def samples(self, start=0):
+        """The recording so far from sample `start` on (from its beginning unless given)."""
+        with open(self.path, "rb") as recording:
+            recording.seek(2 * start)
+            data = recording.read()
+        return np.frombuffer(data[: len(data) // 2 * 2], dtype="<i2").astype(np.float64)
 
     def stop(self):
         for process in (self.parec, self.pulse):
@@ -128,6 +131,48 @@ class Clips:
         pieces = [np.zeros(PAUSE, dtype="<i2") if s is None else self.samples[s[0]:s[0] + s[1]]
                   for s in self.segments(words_list)]
         return np.concatenate(pieces).astype(np.float64)
+
+
+def first_sound(samples, start=0):
+    """The index of the first sample above SOUND from `start` on, or None when all is silence."""
+    loud = np.flatnonzero(np.abs(samples[max(0, start):]) > SOUND)
+    return max(0, start) + int(loud[0]) if loud.size else None
+
+
+def identify_at(recording, clips, first):
+    """Which of `clips` was said by the sound that starts at sample `first`: (index, normalized
+    cross-correlation, the clip's offset in the recording). Each clip is matched only where its own first sound falls within a
+    twentieth of a second of `first`, so however late the sound came, it is compared with the
+    clip from its very beginning, and a sound that starts with anything but the clip (a click,
+    a broken opening) correlates poorly."""
+    best = None
+    for index, clip in enumerate(clips):
+        lead = first_sound(clip)
+        lead = 0 if lead is None else lead
+        offset, ncc = best_match(recording, clip, first - lead - RATE // 20,
+                                 first - lead + RATE // 20)
+        if best is None or ncc > best[1]:
+            best = (index, ncc, offset)
+    return best
+
+
+def judge_at(recording, clips, first):
+    """The utterance that starts at sample `first` judged against `clips`, the clips it may be:
+    (index of the best, its correlation, seconds of sound found, the clip's seconds of sound,
+    the fault or None). A fault is a correlation below MIN_CORRELATION (a clip broken, cut or
+    not among `clips`) or a sound longer or shorter than the clip's by more than
+    LENGTH_TOLERANCE (a gap filled with silence, a clip cut short)."""
+    index, ncc, offset = identify_at(recording, clips, first)
+    expected = sound_span(clips[index])
+    found = sound_span(recording, max(0, offset - RATE // 10))
+    expected_length = (expected[1] - expected[0]) / RATE
+    found_length = (found[1] - found[0]) / RATE
+    fault = None
+    if ncc < MIN_CORRELATION:
+        fault = f"correlation {ncc:.3f} below {MIN_CORRELATION}"
+    elif abs(found_length - expected_length) > LENGTH_TOLERANCE:
+        fault = f"sound of {found_length:.3f} s, the clip's {expected_length:.3f} s"
+    return index, ncc, found_length, expected_length, fault
 
 
 def sound_span(samples, start=0):

@@ -40,6 +40,12 @@ None of it touches how the program plays: it still hands each clip over once, fr
 thread, and a clip dropped, cut, started broken or not the problem shown, or sound with the
 switch off, is still heard. The real-time class needs root or a real-time limit (ulimit -r) of at
 least PRIORITY; without it the play fails at once and says so.
+
+The play itself, the X server and xdotool stay ordinary processes, which a loaded machine holds
+up. So the play marks where the recording stands before the key or click that brings an
+utterance, never after it, and matches each candidate from the first sound after the mark
+(tests/lib/heard.py's identify_at and judge_at), however late the program began; the bounds on
+that wait only end it when no sound comes.
 """
 
 import os
@@ -67,10 +73,11 @@ SWITCHED_OFF = (6, 7)  # problems (from 0) that come while the switch is off
 SWITCH = (pixelplay.ROUND[1] - 32, pixelplay.ROUND[2] - 32)
 SHEET_ROWS_HEARD = 4  # rows 1 to 4; the first three are answered
 LISTEN = 0.8  # seconds a child listens after the end of a clip before answering
-# Samples from a key's release within which its utterance starts, and from the key or click that
-# opens a window: a window under Wine on a loaded machine takes a while to open.
-FIRST_SOUND = RATE
-OPENING = 3 * RATE
+# Samples from a key's release within which its utterance must have started, and from the key or
+# click that opens a window: bounds for a sound that never comes, far above what a loaded machine
+# takes (the play reports the delays it measured).
+FIRST_SOUND = 5 * RATE
+OPENING = 10 * RATE
 
 
 def sums():
@@ -97,61 +104,59 @@ class Heard:
     def __init__(self, recorder, clips):
         self.recorder = recorder
         self.clips = clips
-        self.utterances = []  # (what, mark, candidates, timed, within)
+        self.utterances = []  # (what, mark, first sound, candidates, timed)
         self.silent = []  # (what, from, to)
 
     def listen(self, what, mark, candidates, timed=False, within=FIRST_SOUND):
-        """Waits until the longest of `candidates` (lists of phrases), said from `mark` on and
-        starting `within` samples of it, has been heard out, and returns the one that matches
-        the recording best there; the judging comes at the end."""
+        """Waits for the first sound from `mark` on (taken before the key or click that brings
+        the utterance) and until the longest of `candidates` (lists of phrases) said from there
+        has been heard out, and returns the one that matches the recording best from that first
+        sound; the judging comes at the end. The sound must come within `within` samples of the
+        mark, a bound only for a sound that never comes: under load the program's window work
+        before it (Wine's round trips to the X server, which runs as an ordinary process) takes
+        a while, and how long is measured, not judged."""
         longest = max(self.clips.audio(c).size for c in candidates)
-        time.sleep(longest / RATE + LISTEN)
+
         # The recording runs with the sink's clock, which may lag the wall clock under load.
+        def sound_or_past_bound():
+            return (audio.first_sound(self.recorder.samples(mark)) is not None
+                    or self.recorder.now() > mark + within)
+
+        pixelplay.wait_until(f"{what}: a sound, or the recording past the bound",
+                             sound_or_past_bound, seconds=within / RATE + 30)
+        first = audio.first_sound(self.recorder.samples(mark))
+        if first is None or first > within:
+            raise Failure(f"{what}: nothing heard within {within / RATE:.0f} s of the mark")
+        first += mark
         pixelplay.wait_until(f"{what}: the recording to reach the end of the longest clip",
-                             lambda: self.recorder.now() >= mark + within + longest)
-        ncc, candidate, _ = self.identify(self.recorder.samples(), mark, mark + within,
-                                          candidates)
+                             lambda: self.recorder.now() >= first + longest + LISTEN * RATE,
+                             seconds=longest / RATE + 30)
+        ncc, candidate, _ = self.identify(self.recorder.samples(), first, candidates)
         log(f"{what}: heard {' / '.join(candidate)} (correlation {ncc:.3f})")
-        self.utterances.append((what, mark, candidates, timed, within))
+        self.utterances.append((what, mark, first, candidates, timed))
         return candidate
 
-    def identify(self, recording, mark, latest, candidates):
-        """The candidate that matches the recording best from `mark` on, starting by `latest`:
+    def identify(self, recording, first, candidates):
+        """The candidate that matches the recording best from the sound starting at `first`:
         (ncc, candidate, offset)."""
-        best = None
-        for candidate in candidates:
-            clip = self.clips.audio(candidate)
-            offset, ncc = audio.best_match(recording, clip, mark - RATE // 2, latest)
-            if best is None or ncc > best[0]:
-                best = (ncc, candidate, offset)
-        return best
+        index, ncc, offset = audio.identify_at(
+            recording, [self.clips.audio(c) for c in candidates], first)
+        return ncc, candidates[index], offset
 
     def judge(self):
         recording = self.recorder.samples()
         problems, delays = [], []
-        marks = sorted([u[1] for u in self.utterances] + [s[1] for s in self.silent])
-        for what, mark, candidates, timed, within in self.utterances:
-            # Never later than the next key's release: what follows it is the next utterance.
-            latest = min([mark + within] + [m for m in marks if m > mark])
-            ncc, candidate, offset = self.identify(recording, mark, latest, candidates)
-            expected = audio.sound_span(self.clips.audio(candidate))
-            found = audio.sound_span(recording, offset - RATE // 10)
-            if found is None:
-                problems.append(f"{what}: nothing heard")
-                continue
-            expected_length = (expected[1] - expected[0]) / RATE
-            found_length = (found[1] - found[0]) / RATE
-            delay = (found[0] - mark) / RATE
+        for what, mark, first, candidates, timed in self.utterances:
+            index, ncc, found_length, expected_length, fault = audio.judge_at(
+                recording, [self.clips.audio(c) for c in candidates], first)
+            delay = (first - mark) / RATE
             if timed:
                 delays.append(delay)
-            log(f"{what}: {' / '.join(candidate)}, correlation {ncc:.3f}, sound "
+            log(f"{what}: {' / '.join(candidates[index])}, correlation {ncc:.3f}, sound "
                 f"{found_length:.3f} s for the clip's {expected_length:.3f} s, first sound "
                 f"{delay * 1000:.0f} ms after the mark")
-            if ncc < audio.MIN_CORRELATION:
-                problems.append(f"{what}: correlation {ncc:.3f} below {audio.MIN_CORRELATION}")
-            if abs(found_length - expected_length) > audio.LENGTH_TOLERANCE:
-                problems.append(f"{what}: sound of {found_length:.3f} s, the clip's "
-                                f"{expected_length:.3f} s")
+            if fault:
+                problems.append(f"{what}: {fault}")
         for what, start, end in self.silent:
             stretch = recording[start:end]
             peak = float(abs(stretch).max()) if stretch.size else 0.0
@@ -162,7 +167,7 @@ class Heard:
                 problems.append(f"{what}: sound (peak {peak:.0f}) where there must be silence")
         if delays:
             delays.sort()
-            log(f"first sound after the key's release: median {delays[len(delays) // 2] * 1000:.0f}"
+            log(f"first sound after the key's press: median {delays[len(delays) // 2] * 1000:.0f}"
                 f" ms, range {delays[0] * 1000:.0f}-{delays[-1] * 1000:.0f} ms over "
                 f"{len(delays)} utterances")
         if problems:
@@ -171,13 +176,17 @@ class Heard:
 
 def type_answer(screen, recorder, value):
     """Types `value`, its last key held and released as a child does; returns where the
-    recording stood at that release, which brings the next problem when the answer is right."""
+    recording stood just before that key went down. The answer box checks the answer at that
+    key's release and the next problem is said from then, while the play, an ordinary process
+    that starts xdotool for each key, may come back from the release later than the voice
+    began: a mark taken after it could fall inside the sound."""
     text = str(value)
     screen.type(text[:-1])
+    mark = recorder.now()
     subprocess.run(["xdotool", "keydown", text[-1]], check=True, timeout=10)
     time.sleep(play_wine.KEY_HOLD)
     subprocess.run(["xdotool", "keyup", text[-1]], check=True, timeout=10)
-    return recorder.now()
+    return mark
 
 
 class Round:
@@ -318,8 +327,8 @@ def play(program, outdir, env):
         # The recording and the marks, for a look at what went wrong.
         shutil.copyfile(recorder.path, pathlib.Path(outdir) / "voice-recording.raw")
         with open(pathlib.Path(outdir) / "voice-expected.txt", "w", encoding="utf-8") as marks:
-            for what, mark, *_ in heard.utterances:
-                marks.write(f"{mark}\t{what}\n")
+            for what, mark, first, *_ in heard.utterances:
+                marks.write(f"{mark}\t{what} (first sound at {first})\n")
             for what, start, end in heard.silent:
                 marks.write(f"{start}-{end}\t{what}\n")
         log(f"the recording: {outdir}/voice-recording.raw (16 kHz mono s16le), the marks in "
