@@ -96,7 +96,8 @@ def main():
               [version])
     if args.licence_page:
         page = pathlib.Path(args.licence_page).read_text(encoding="utf-8")
-        named = re.findall(r"ふわりこ計算練習 (\S+) のページ", page)
+        # Each notice on the page names the package it is in: every one must name this version.
+        named = sorted(set(re.findall(r"ふわりこ計算練習 (\S+) のページ", page))) or None
         agree("the licence page's version", named, [version])
     if args.readme:
         names = sorted(set(re.findall(r"fuwariko[-_](\d+\.\d+\.\d+)",
