@@ -138,15 +138,22 @@ def main(argv):
           f"{percentiles([figures[w]['pitch_difference'] for w in measured])}")
     print(f"joins more than {PITCH_LIMIT:g} semitones from the whole phrase's jump: "
           f"{len(past_pitch)} of {len(measured)} ({len(past_pitch) / joins:.2%})")
-    for w in past_step:
-        print(f"  step: {w} {figures[w]['step']:.0f} over {figures[w]['ceiling']:.0f}")
-    for w in past_pitch:
-        print(f"  pitch: {w} {figures[w]['jump']:+.1f} against {figures[w]['whole_jump']:+.1f}")
-    if len(past_step) > SHARE_LIMIT * joins:
-        problems.append(f"{len(past_step)} joins step past their clip's 99.9th percentile")
-    if len(past_pitch) > SHARE_LIMIT * joins:
-        problems.append(f"{len(past_pitch)} joins differ from the whole phrase's pitch jump "
-                        f"by more than {PITCH_LIMIT:g} semitones")
+    def offenders(names, line, allowed, fault):
+        """Prints `line(name)` for each of `names`; a fault when more than `allowed` of them."""
+        for name in names:
+            print(f"  {line(name)}")
+        if len(names) > allowed:
+            problems.append(f"{len(names)} {fault}")
+
+    offenders(past_step,
+              lambda w: f"step: {w} {figures[w]['step']:.0f} over {figures[w]['ceiling']:.0f}",
+              SHARE_LIMIT * joins, "joins step past their clip's 99.9th percentile")
+    offenders(past_pitch,
+              lambda w: f"pitch: {w} {figures[w]['jump']:+.1f} against "
+                        f"{figures[w]['whole_jump']:+.1f}",
+              SHARE_LIMIT * joins,
+              f"joins differ from the whole phrase's pitch jump by more than {PITCH_LIMIT:g} "
+              "semitones")
 
     peaks = {w: int(np.abs(s.astype(np.int32)).max()) for w, s in said.items()}
     loudness = {w: measure.loudness_db(s) for w, s in said.items()}
@@ -157,15 +164,10 @@ def main(argv):
           f"{len(too_high)}")
     print(f"loudness (dB of full scale): {percentiles(list(loudness.values()))}; more than "
           f"{LOUDNESS_SPREAD:g} dB from the median {middle:.2f}: {len(loud_apart)}")
-    for w in too_high:
-        print(f"  peak: {w} {peaks[w]}")
-    for w in loud_apart:
-        print(f"  loudness: {w} {loudness[w]:.2f}")
-    if too_high:
-        problems.append(f"{len(too_high)} clips reach {PEAK_CEILING:.0f}")
-    if loud_apart:
-        problems.append(f"{len(loud_apart)} clips are more than {LOUDNESS_SPREAD:g} dB from the "
-                        "median loudness")
+    offenders(too_high, lambda w: f"peak: {w} {peaks[w]}", 0,
+              f"clips reach {PEAK_CEILING:.0f}")
+    offenders(loud_apart, lambda w: f"loudness: {w} {loudness[w]:.2f}", 0,
+              f"clips are more than {LOUDNESS_SPREAD:g} dB from the median loudness")
 
     if len(argv) == 5:
         pathlib.Path(argv[4]).write_text(json.dumps(
