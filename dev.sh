@@ -18,6 +18,9 @@
 #                      two releases from two clones compared file by file. With
 #                      FUWARIKO_RELEASE_DEBIAN13=1 it adds the Debian 13 package, built in a
 #                      fresh Debian 13 tree (.ci/debian13, as root) by ./dev.sh release-deb
+# The continuous integration (.ci/run) also calls the steps that these commands begin with, so as to
+# run them first and beside one another: ./dev.sh packages (every package of this machine's
+# commands, in one apt run), ./dev.sh qt-windows and ./dev.sh qt-web (Qt for each, into the cache).
 # Each first installs the Debian packages of its list that are missing, through apt-get; the voice
 # the program's speech is rendered with comes from Debian's contrib component, which
 # voice/enable-contrib.sh enables in a source file of its own. FUWARIKO_WERROR=1 (as the
@@ -30,9 +33,19 @@ sudo=()
 werror=()
 [ -z "${FUWARIKO_WERROR:-}" ] || werror=(-DFUWARIKO_WERROR=ON)
 
+# The program's own builds go through ccache, with its store in the cache: a fresh clone compiles
+# again only what changed since any earlier build. Paths are taken relative to the checkout, so
+# that clones in other folders share the entries. Qt's builds and the release do without.
+use_compiler_cache() {
+    command -v ccache >/dev/null || return 0
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_DIR=$cache/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+    export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
+}
+
 # What run, test and sanitize need, the tests included.
 desktop_packages=(
-    cmake g++ make pkgconf
+    cmake g++ make pkgconf ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev libxcb1-dev clang-format
     fonts-ipafont-gothic fonts-dejavu-core python3-fonttools
@@ -63,7 +76,7 @@ deb_packages=(
 # phrase list's tool is built for the build machine) and the sound server its play records the
 # browser from.
 web_packages=(
-    cmake ninja-build pkgconf dpkg-dev git python3 file
+    cmake ninja-build pkgconf dpkg-dev git python3 file ccache
     qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
     fonts-ipafont-gothic python3-fonttools brotli gzip
     chromium python3-websocket python3-pil librsvg2-bin
@@ -94,6 +107,7 @@ install_missing() { # PACKAGE...
 # The program and its tests in build/, as run, test and sanitize all start.
 build_default() {
     install_missing "${desktop_packages[@]}"
+    use_compiler_cache
     cmake --preset default "${werror[@]}"
     cmake --build --preset default -j "$(nproc)"
 }
@@ -115,11 +129,39 @@ dev_sanitize() {
     ctest --preset sanitize -j "$(nproc)"
 }
 
+# Every package that run, test, sanitize and windows install, in one apt run: what .ci/run does
+# first, so that the builds it then starts side by side never wait on apt or on one another's apt.
+dev_packages() {
+    install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
+    . /etc/os-release
+    [ "${VERSION_CODENAME:-}" != bookworm ] || install_missing debootstrap
+}
+
+# Qt's prefix is the last line on the standard output; apt's words go to the error output.
+dev_qt_windows() {
+    install_missing "${windows_packages[@]}" >&2
+    qt/build.sh windows "$cache" | tail -n 1
+}
+
+# Qt for the web into the cache, in the Debian 13 tree that ./dev.sh web uses on Debian 12, with
+# the web's packages installed there: all of the web side's long set-up, without the program.
+dev_qt_web() {
+    . /etc/os-release
+    if [ "${VERSION_CODENAME:-}" = bookworm ]; then
+        "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="${FUWARIKO_WEB_TREE:-$cache/debian13-web}" \
+            .ci/debian13 ./dev.sh qt-web
+        return
+    fi
+    install_missing "${web_packages[@]}" >&2
+    qt/build.sh web "$cache" | tail -n 1
+}
+
 dev_windows() {
     install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
     local qt
-    qt=$(qt/build.sh windows "$cache" | tail -n 1)
+    qt=$(dev_qt_windows | tail -n 1)
     export FUWARIKO_QT_WINDOWS=$qt
+    use_compiler_cache
     cmake --preset windows "${werror[@]}"
     cmake --build --preset windows
     # A Wine prefix of the build's own, made before the tests start it in parallel.
@@ -135,9 +177,8 @@ dev_web() {
         dev_web_in_debian13
         return
     fi
-    install_missing "${web_packages[@]}"
     local qt
-    qt=$(qt/build.sh web "$cache" | tail -n 1)
+    qt=$(dev_qt_web | tail -n 1)
     export FUWARIKO_QT_WEB=$qt EMSDK=/usr/share/emscripten
     # A build folder configured with another Qt keeps that Qt's toolchain: it starts afresh.
     if [ -d build-wasm/CMakeFiles ] &&
@@ -275,6 +316,9 @@ case "${1:-run}" in
     sanitize) dev_sanitize ;;
     windows) dev_windows ;;
     web) dev_web ;;
+    packages) dev_packages ;;
+    qt-windows) dev_qt_windows ;;
+    qt-web) dev_qt_web ;;
     release-deb) dev_release_deb ;;
     release)
         if [ "${2:-}" = --check ]; then

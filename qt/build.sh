@@ -31,6 +31,24 @@ sudo=()
 # moved builds Qt afresh, so the Windows options keep their places among the shared ones and the
 # web's, which came later, follow them.
 runtime=() target=() opengl=() jpeg=() doubleconversion=() own=()
+# What the program never shows, left out on every platform: less to build, a smaller program.
+unused=(
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-pdf -no-feature-movie -no-feature-gif -no-feature-ico
+    # XPM stays: drag and drop, which the wasm platform plugin needs, asks for it.
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+    -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
+    -no-feature-undoview -no-feature-calendarwidget -no-feature-colordialog
+    -no-feature-fontdialog -no-feature-fontcombobox -no-feature-wizard -no-feature-mdiarea
+    -no-feature-dockwidget -no-feature-toolbox -no-feature-dial -no-feature-lcdnumber
+    -no-feature-splashscreen -no-feature-commandlinkbutton -no-feature-keysequenceedit
+    -no-feature-columnview -no-feature-datawidgetmapper -no-feature-graphicsview
+    -no-feature-graphicseffect -no-feature-inputdialog -no-feature-progressdialog
+    -no-feature-errormessage -no-feature-filedialog -no-feature-fscompleter
+    -no-feature-datetimeedit -no-feature-syntaxhighlighter
+    -no-feature-style-stylesheet -no-feature-mimetype -no-feature-xmlstream
+)
 case "$platform" in
     windows)
         runtime=(-static-runtime)
@@ -42,6 +60,7 @@ case "$platform" in
             # Direct2D is a platform plugin of its own that the program does not use; without it,
             # the DirectWrite 3 font database does not link, and the DirectWrite one stays.
             -no-feature-direct2d -no-feature-directwrite3
+            "${unused[@]}"
         )
         toolchain=(-DCMAKE_TOOLCHAIN_FILE="$here/qt/mingw-w64.cmake")
         toolchain_key=$(cat "$here/qt/mingw-w64.cmake")
@@ -50,25 +69,8 @@ case "$platform" in
         # The wasm platform plugin does not build without OpenGL ES, so that stays; Widgets draws
         # through the raster backing store all the same. Everything else the page does not show
         # is left out, to keep the first visit's download small.
-        own=(
-            -xplatform wasm-emscripten -optimize-size -no-libjpeg
-            -skip qtlanguageserver
-            -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-            -no-feature-pdf -no-feature-movie -no-feature-gif -no-feature-ico
-            # XPM stays: drag and drop, which the wasm platform plugin needs, asks for it.
-            -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-            -no-feature-systemtrayicon -no-feature-sessionmanager
-            -no-feature-undocommand -no-feature-undostack -no-feature-undogroup
-            -no-feature-undoview -no-feature-calendarwidget -no-feature-colordialog
-            -no-feature-fontdialog -no-feature-fontcombobox -no-feature-wizard -no-feature-mdiarea
-            -no-feature-dockwidget -no-feature-toolbox -no-feature-dial -no-feature-lcdnumber
-            -no-feature-splashscreen -no-feature-commandlinkbutton -no-feature-keysequenceedit
-            -no-feature-columnview -no-feature-datawidgetmapper -no-feature-graphicsview
-            -no-feature-graphicseffect -no-feature-inputdialog -no-feature-progressdialog
-            -no-feature-errormessage -no-feature-filedialog -no-feature-fscompleter
-            -no-feature-datetimeedit -no-feature-syntaxhighlighter
-            -no-feature-style-stylesheet -no-feature-mimetype -no-feature-xmlstream
-        )
+        own=(-xplatform wasm-emscripten -optimize-size -no-libjpeg -skip qtlanguageserver
+            "${unused[@]}")
         export EMSDK=/usr/share/emscripten
         toolchain=()
         # The source is trimmed too (qt/web_trim.py): what it leaves out is part of the key.
