@@ -60,8 +60,11 @@ case "$platform" in
             # Direct2D is a platform plugin of its own that the program does not use; without it,
             # the DirectWrite 3 font database does not link, and the DirectWrite one stays.
             -no-feature-direct2d -no-feature-directwrite3
-            "${unused[@]}"
         )
+        # The Windows Vista style includes the input dialog's header whatever the features say.
+        for option in "${unused[@]}"; do
+            [ "$option" = -no-feature-inputdialog ] || own+=("$option")
+        done
         toolchain=(-DCMAKE_TOOLCHAIN_FILE="$here/qt/mingw-w64.cmake")
         toolchain_key=$(cat "$here/qt/mingw-w64.cmake")
         ;;
