@@ -34,11 +34,12 @@ import pyatspi
 
 import play
 from heard import (
-    LENGTH_TOLERANCE, MIN_CORRELATION, RATE, SOUND, Clips, Recorder, heard_as)
+    LENGTH_TOLERANCE, MIN_CORRELATION, RATE, SOUND, Clips, Recorder, first_sound, heard_as)
 from play import Failure, log, wait_for
 
 PACE = 0.8  # seconds a child listens after the end of a clip before answering
 PLAY_SECONDS = 140
+FIRST_SOUND_SECONDS = 10  # only for a sound that never comes: how late it comes is measured
 
 
 class Expectations:
@@ -54,6 +55,21 @@ class Expectations:
         """`phrases` must be heard from `moment` (a place in the recording) on; a timed one, which
         follows a key release at once, adds to the latency figures."""
         self.heard.append((what, phrases, moment, timed))
+
+    def hear_out(self, what, phrases, moment, timed=False):
+        """hear(), then waits as a child listens: for the first sound after `moment`, however
+        late the program starts it (under load it may be seconds), then to the clip's end and
+        PACE more, by the recording's own clock. A fixed wait from the key instead let the next
+        key cut an utterance that had started late."""
+        self.hear(what, phrases, moment, timed)
+        length = self.clips.audio(phrases).size
+        wait_for(f"{what}: its first sound",
+                 lambda: first_sound(self.recorder.samples(moment)) is not None,
+                 seconds=FIRST_SOUND_SECONDS)
+        first = moment + first_sound(self.recorder.samples(moment))
+        wait_for(f"{what}: heard out",
+                 lambda: self.recorder.now() >= first + length + int(PACE * RATE),
+                 seconds=length / RATE + 30)
 
     def silence(self, what, start, end):
         self.silent.append((what, start, end))
@@ -130,7 +146,7 @@ def answer(user, bar, answered, value, expect):
     return released
 
 
-def repeat_round(screen, user, main, expect, clips):
+def repeat_round(screen, user, main, expect):
     start = wait_for("the repeat practice's start button",
                      lambda: play.button(main, description="くりかえし練習をはじめます"))
     wait_for("the focus on that button", lambda: play.has_state(start, pyatspi.STATE_FOCUSED))
@@ -169,20 +185,18 @@ def repeat_round(screen, user, main, expect, clips):
             expect.silence(f"problem {answered + 1} with the switch off", released,
                            expect.recorder.now())
             continue
-        expect.hear(f"problem {answered + 1} '{problem}'", [problem], released, timed=True)
-        time.sleep(clips.audio([problem]).size / RATE + PACE)
+        expect.hear_out(f"problem {answered + 1} '{problem}'", [problem], released, timed=True)
     title = wait_for("the rank text", lambda: (
         lambda t: t if any(t.endswith(r) for r in play.RANK_TEXTS) else None)(
             play.name(practice.getChildAtIndex(0))))
     rank = next(r for r in play.RANK_TEXTS if title.endswith(r))
-    expect.hear(f"the rank '{rank}'", [rank], released, timed=True)
-    time.sleep(clips.audio([rank]).size / RATE + PACE)
+    expect.hear_out(f"the rank '{rank}'", [rank], released, timed=True)
     log(f"round complete: '{rank}'")
     user.click(wait_for("the practice's 閉じる", lambda: play.button(practice, "閉じる")))
     wait_for("the practice window to close", lambda: screen.window("れんしゅう") is None)
 
 
-def test_sheet(screen, user, main, expect, clips):
+def test_sheet(screen, user, main, expect):
     start = wait_for("the test's start button",
                      lambda: play.button(main, description="テストをはじめます"))
     opened = expect.recorder.now()
@@ -192,8 +206,7 @@ def test_sheet(screen, user, main, expect, clips):
     rows = wait_for("twenty rows", lambda: (lambda r: r if len(r) == 20 else None)(
         play.sheet_rows(panel)))
     first_row = f"1ばん\u3000{rows[0][0]} たす {rows[0][1]} は"
-    expect.hear("the sheet's start and row 1", ["テストをはじめます", first_row], opened)
-    time.sleep(clips.audio(["テストをはじめます", first_row]).size / RATE + PACE)
+    expect.hear_out("the sheet's start and row 1", ["テストをはじめます", first_row], opened)
     for row in range(3):
         first, second, box = play.sheet_rows(panel)[row]
         wait_for(f"answer box {row + 1} to have the focus",
@@ -203,13 +216,11 @@ def test_sheet(screen, user, main, expect, clips):
         user.press("Return")
         following = play.sheet_rows(panel)[row + 1]
         words = f"{row + 2}ばん\u3000{following[0]} たす {following[1]} は"
-        expect.hear(f"row {row + 2}", [words], released)
-        time.sleep(clips.audio([words]).size / RATE + PACE)
+        expect.hear_out(f"row {row + 2}", [words], released)
     scored = expect.recorder.now()
     user.click(wait_for("さいてん", lambda: play.button(sheet, "さいてん")))
     score = play.name(wait_for("the score", lambda: score_label(sheet)))
-    expect.hear(f"the score '{score}'", [score], scored)
-    time.sleep(clips.audio([score]).size / RATE + PACE)
+    expect.hear_out(f"the score '{score}'", [score], scored)
     log(f"sheet scored: '{score}'")
     user.click(wait_for("the sheet's 閉じる", lambda: play.button(sheet, "閉じる")))
     wait_for("the sheet to close", lambda: screen.window("テスト") is None)
@@ -244,8 +255,8 @@ def main():
         main_window = wait_for("the main window on the accessibility bus",
                                lambda: screen.window("ふわりこ計算練習"), seconds=20)
         log("main window up")
-        repeat_round(screen, user, main_window, expect, clips)
-        test_sheet(screen, user, main_window, expect, clips)
+        repeat_round(screen, user, main_window, expect)
+        test_sheet(screen, user, main_window, expect)
         time.sleep(0.5)
         expect.judge(latency="--latency" in sys.argv)
         play.close_program(screen, user, main_window, program)
