@@ -39,6 +39,10 @@ from play import Failure, log, wait_for
 
 PACE = 0.8  # seconds a child listens after the end of a clip before answering
 PLAY_SECONDS = 140
+# The play's sound server runs in the lowest real-time class, above ordinary processes, as a
+# desktop's sound server does: at ordinary priority, at loads of 20 to 30, it came to put a gap of
+# some 60 ms into an utterance that the program had handed it whole.
+SOUND_SERVER_PRIORITY = 1
 FIRST_SOUND_SECONDS = 10  # only for a sound that never comes: how late it comes is measured
 
 
@@ -244,7 +248,11 @@ def main():
     folder.mkdir(exist_ok=True)
     clips = Clips(pathlib.Path(outdir) / "voice" / "clips")
     user = play.XdotoolInput()
-    recorder = Recorder(folder, log)
+    try:
+        recorder = Recorder(folder, log, priority=SOUND_SERVER_PRIORITY)
+    except PermissionError:
+        log("the sound server at ordinary priority: no real-time class without root or ulimit -r")
+        recorder = Recorder(folder, log)
     expect = Expectations(recorder, clips)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                PULSE_SERVER=recorder.server)
