@@ -39,6 +39,12 @@ bool ScreenResizesUnderWindows();
 // or the device has touch points.
 bool TouchScreen();
 
+// The number pad's key side, in the screen's logical pixels, where the platform chooses it, else
+// 0: in a browser page, the side that the page chose with the scale it shows its screen at
+// (packaging/web/index.html), so that the keys come to at least 12 mm after that scale; on a
+// desktop 0, and the pad takes its keys from the screen's physical size.
+int PadKeySide();
+
 // Makes closing the last window (the main window: the others are merely hidden) end the program.
 // On a desktop the event loop ends and main() returns. A page's event loop never returns to
 // main(): the program ends at once, with status 0, and the page offers to start again.

@@ -34,11 +34,12 @@ bool OwnWindowsPlaceable() {
 }  // namespace
 
 NumberPad::NumberPad(QWidget* exercise, std::optional<bool>& childChoice,
-                     std::function<bool()> byDefault)
+                     std::function<bool()> byDefault, std::function<int()> askedKeySide)
     : QWidget(exercise, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       exercise_(exercise),
       childChoice_(childChoice),
-      byDefault_(std::move(byDefault)) {
+      byDefault_(std::move(byDefault)),
+      askedKeySide_(std::move(askedKeySide)) {
     setObjectName(QStringLiteral("numberPad"));
     setWindowTitle(kMenuText);
     setAccessibleName(kMenuText);
@@ -97,8 +98,10 @@ void NumberPad::Place() {
     if (screen == nullptr) {
         return;
     }
+    const int asked = askedKeySide_ ? askedKeySide_() : 0;
     const Arrangement arrangement = Arrange(exercise_->frameGeometry(), screen->availableGeometry(),
-                                            KeySide(screen, true), KeySide(screen, false));
+                                            asked > 0 ? asked : KeySide(screen, true),
+                                            asked > 0 ? asked : KeySide(screen, false));
     LayOut(arrangement.columns, arrangement.keySide);
     setGeometry(arrangement.geometry);
 }

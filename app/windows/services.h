@@ -29,4 +29,7 @@ struct Services {
     // Whether the exercise windows show the number pad while the child has not chosen, asked at
     // each of their showings; empty: not shown.
     std::function<bool()> numberPad;
+    // The pad's key side where the platform chooses it (platform::PadKeySide), else 0 or empty:
+    // the pad then takes its keys from the screen's physical size.
+    std::function<int()> padKeySide;
 };

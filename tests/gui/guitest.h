@@ -56,6 +56,10 @@ inline bool& NumberPad() {
     static bool shown = false;
     return shown;
 }
+inline int& PadKeySide() {
+    static int side = 0;
+    return side;
+}
 inline ErrorRecorder*& Recorder() {
     static ErrorRecorder* recorder = nullptr;
     return recorder;
@@ -80,6 +84,12 @@ inline void SetNumberPad(bool shown) {
     detail::NumberPad() = shown;
 }
 
+// The number pad's key side that the windows made by FreshProgram are asked for, as a browser
+// page asks (platform::PadKeySide); 0, the screen's physical size deciding, at every FreshProgram.
+inline void SetPadKeySide(int side) {
+    detail::PadKeySide() = side;
+}
+
 // The error report of the windows made by FreshProgram: the recorder alive now, if any, or else
 // the real error box.
 inline void ReportError(QWidget* parent, const QString& text);
@@ -96,6 +106,7 @@ inline Services TestServices() {
     services.listening = [] { return detail::Listening() || accessibility::Listening(); };
     services.second = std::chrono::hours(24);
     services.numberPad = [] { return detail::NumberPad(); };
+    services.padKeySide = [] { return detail::PadKeySide(); };
     return services;
 }
 
@@ -133,6 +144,7 @@ inline void Activate(QWidget* window) {
 inline void FreshProgram() {
     SetListening(false);
     SetNumberPad(false);
+    SetPadKeySide(0);
     CreateWindows();
     program::MainWindow()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program::MainWindow()));

@@ -199,6 +199,28 @@ class NumberPadTest : public QObject {
         }
     }
 
+    // A browser page chooses the keys' side for the scale it shows its screen at: the pad takes
+    // that side wherever it stands, in place of the one from the screen's physical size, and a
+    // new side at its next placing (the page changes it with the screen's size).
+    void padTakesTheSideAsked() {
+        guitest::SetNumberPad(true);
+        QScreen* screen = program::PracticeWindow()->screen();
+        const int own = numberpad::KeySide(screen, true);
+        for (const int side : {own + 13, own + 5}) {
+            guitest::SetPadKeySide(side);
+            guitest::OpenRepeat(1);
+            QApplication::processEvents();
+            const numberpad::Arrangement wanted =
+                numberpad::Arrange(program::PracticeWindow()->frameGeometry(),
+                                   screen->availableGeometry(), side, side);
+            QCOMPARE(PadOf(program::PracticeWindow())->frameGeometry(), wanted.geometry);
+            for (int digit = -1; digit <= 9; ++digit) {
+                QCOMPARE(Key(program::PracticeWindow(), digit)->size(), QSize(side, side));
+            }
+            closeWindow(program::PracticeWindow());
+        }
+    }
+
     // A tap types its digit when the finger comes down, and the answer is taken when it lifts,
     // as a key's press types and its release is checked. Two fingers on one key type it once.
     void answerTakenAtTheTapsRelease_data() {
