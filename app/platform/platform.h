@@ -39,6 +39,13 @@ bool ScreenResizesUnderWindows();
 // or the device has touch points.
 bool TouchScreen();
 
+// How many of the logical pixels of the screen that `window` stands on make an inch of the glass,
+// or 0 where the system does not say. On Linux, the screen's physical size as X11 has it from the
+// monitor. On Windows, the monitor's own measure (its raw dots per inch) over the window's scale:
+// the physical size that Windows gives Qt is worked out from 96 per inch. In a browser page 0: a
+// page cannot tell (PadKeySide decides there).
+double PixelsPerInch(const QWidget* window);
+
 // The number pad's key side, in the screen's logical pixels, where the platform chooses it, else
 // 0: in a browser page, the side that the page chose with the scale it shows its screen at
 // (packaging/web/index.html), so that the keys come to at least 12 mm after that scale; on a

@@ -31,10 +31,11 @@ class NumberPad : public QWidget {
   public:
     // A pad for `exercise`, a top-level window, which owns it. `childChoice` is the program-wide
     // choice and must outlive the pad; `byDefault` decides while it is unset. `askedKeySide`, where
-    // given and above 0 when the pad is placed, is the keys' side; else the screen's physical size
-    // sets it (KeySide).
+    // given and above 0 when the pad is placed, is the keys' side; else KeySide sets it from
+    // `pixelsPerInch` of the exercise window's screen (empty or 0: 96 per inch).
     NumberPad(QWidget* exercise, std::optional<bool>& childChoice, std::function<bool()> byDefault,
-              std::function<int()> askedKeySide = {});
+              std::function<int()> askedKeySide = {},
+              std::function<double(const QWidget*)> pixelsPerInch = {});
 
     // The child's choice, once made for the rest of the run in every exercise window; until then
     // `byDefault` (the windows' services: whether a touch screen is there).
@@ -64,6 +65,7 @@ class NumberPad : public QWidget {
     std::optional<bool>& childChoice_;
     std::function<bool()> byDefault_;
     std::function<int()> askedKeySide_;
+    std::function<double(const QWidget*)> pixelsPerInch_;
     std::array<PadKey*, kKeys> keys_{};
 };
 

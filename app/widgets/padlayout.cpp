@@ -3,7 +3,6 @@
 
 #include "widgets/padlayout.h"
 
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -26,11 +25,6 @@ int KeySide(double dotsPerInch, bool comfortable) {
     const double dpi =
         dotsPerInch > 0 && std::isfinite(dotsPerInch) ? dotsPerInch : kFallbackDotsPerInch;
     return std::max(pixels, static_cast<int>(std::ceil(millimetres * dpi / kMillimetresPerInch)));
-}
-
-int KeySide(const QScreen* screen, bool comfortable) {
-    const bool sized = screen != nullptr && screen->physicalSize().width() > 0;
-    return KeySide(sized ? screen->physicalDotsPerInch() : kFallbackDotsPerInch, comfortable);
 }
 
 QSize PadSize(int columns, int side) {

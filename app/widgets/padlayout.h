@@ -8,8 +8,6 @@
 #include <QRect>
 #include <QSize>
 
-class QScreen;
-
 namespace numberpad {
 
 // The pad's keys in their order: "1" … "9", "0", then erase.
@@ -19,11 +17,10 @@ inline constexpr int kKeys = 11;
 inline constexpr int kMargin = 8;
 inline constexpr int kGap = 6;
 
-// A key's side for `dotsPerInch` on the screen: at least 12 mm and 46 pixels (12 mm at the web's
-// 96 per inch); `comfortable`, where there is room, 15 mm and at least 58 pixels.
+// A key's side for `dotsPerInch` logical pixels to the inch of the screen (0: unknown, taken as
+// 96): at least 12 mm and 46 pixels (12 mm at 96 per inch); `comfortable`, where there is room,
+// 15 mm and at least 58 pixels.
 int KeySide(double dotsPerInch, bool comfortable);
-// The same by the screen's physical size; 96 per inch where it reports none.
-int KeySide(const QScreen* screen, bool comfortable);
 
 // The pad's size for `columns` keys to a row of side `side`.
 QSize PadSize(int columns, int side);

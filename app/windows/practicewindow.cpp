@@ -177,7 +177,7 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
         connect(box, &QLineEdit::textChanged, this, &PracticeWindow::AnswerChanged);
     }
     pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad,
-                                    services_.padKeySide);
+                                    services_.padKeySide, services_.pixelsPerInch);
     pad_->OfferIn(repeatAnswer_);
     pad_->OfferIn(combinationAnswer_);
     connect(closeButton_, &PanelButton::clicked, this, &PracticeWindow::CloseClicked);

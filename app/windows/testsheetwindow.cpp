@@ -169,7 +169,7 @@ TestSheetWindow::TestSheetWindow(Choices& choices, drill::RandomSource& random, 
         connect(answers_[i], &QLineEdit::returnPressed, this, [this, i] { EnterPressed(i + 1); });
     }
     pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad,
-                                    services_.padKeySide);
+                                    services_.padKeySide, services_.pixelsPerInch);
     for (QLineEdit* box : answers_) {
         pad_->OfferIn(box);
     }

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "look/windowlook.h"
+#include "platform/platform.h"
 #include "program/program.h"
 #include "program/startup.h"
 #include "random.h"
@@ -107,6 +108,7 @@ inline Services TestServices() {
     services.second = std::chrono::hours(24);
     services.numberPad = [] { return detail::NumberPad(); };
     services.padKeySide = [] { return detail::PadKeySide(); };
+    services.pixelsPerInch = platform::PixelsPerInch;
     return services;
 }
 

@@ -190,7 +190,8 @@ class NumberPadTest : public QObject {
         QScreen* screen = program::TestSheetWindow()->screen();
         const numberpad::Arrangement wanted = numberpad::Arrange(
             program::TestSheetWindow()->frameGeometry(), screen->availableGeometry(),
-            numberpad::KeySide(screen, true), numberpad::KeySide(screen, false));
+            numberpad::KeySide(platform::PixelsPerInch(program::TestSheetWindow()), true),
+            numberpad::KeySide(platform::PixelsPerInch(program::TestSheetWindow()), false));
         QCOMPARE(pad->frameGeometry(), wanted.geometry);
         for (int digit = -1; digit <= 9; ++digit) {
             QCOMPARE(Key(program::TestSheetWindow(), digit)->size(),
@@ -205,7 +206,8 @@ class NumberPadTest : public QObject {
     void padTakesTheSideAsked() {
         guitest::SetNumberPad(true);
         QScreen* screen = program::PracticeWindow()->screen();
-        const int own = numberpad::KeySide(screen, true);
+        const int own =
+            numberpad::KeySide(platform::PixelsPerInch(program::PracticeWindow()), true);
         for (const int side : {own + 13, own + 5}) {
             guitest::SetPadKeySide(side);
             guitest::OpenRepeat(1);
