@@ -43,8 +43,8 @@ QRect KeyGeometry(int index, int columns, int side) {
 
 Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableSide,
                     int smallestSide) {
-    auto below = [&](int side) {
-        QRect pad(QPoint(), PadSize(kKeys, side));
+    auto below = [&](int columns, int side) {
+        QRect pad(QPoint(), PadSize(columns, side));
         pad.moveTopLeft({frame.center().x() - pad.width() / 2 + 1, frame.bottom() + 1 + kGap});
         // Kept on the screen sideways: the window may stand near an edge.
         pad.moveLeft(std::clamp(pad.left(), available.left(),
@@ -61,7 +61,7 @@ Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableS
     };
     auto fits = [&](const QRect& pad) { return available.contains(pad) && !pad.intersects(frame); };
     for (const int side : {comfortableSide, smallestSide}) {
-        if (const QRect pad = below(side); fits(pad)) {
+        if (const QRect pad = below(kKeys, side); fits(pad)) {
             return {pad, kKeys, side, true};
         }
         for (const int columns : {3, 2, 1}) {
@@ -74,8 +74,12 @@ Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableS
                 }
             }
         }
+        // A screen too narrow for the row and for a column beside, and tall (a phone's page).
+        if (const QRect pad = below(3, side); side == smallestSide && fits(pad)) {
+            return {pad, 3, side, true};
+        }
     }
-    QRect pad = below(smallestSide);
+    QRect pad = below(kKeys, smallestSide);
     pad.moveTop(std::min(pad.top(), available.bottom() + 1 - pad.height()));
     return {pad, kKeys, smallestSide, false};
 }

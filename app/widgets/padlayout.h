@@ -39,8 +39,9 @@ struct Arrangement {
 // The first arrangement that fits in `available` (the screen's area for windows) without reaching
 // over `frame` (the exercise window with its title bar and borders): one row centred below the
 // window; else three keys to a row beside it, right before left, centred on it; each first with
-// comfortable keys, then with the smallest; beside it also two and one key to a row, smallest
-// keys only. Where none fits, one row of the smallest keys below, moved up onto the screen.
+// comfortable keys, then with the smallest; beside it also two and one key to a row, then three
+// to a row below it, smallest keys only. Where none fits, one row of the smallest keys below,
+// moved up onto the screen.
 Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableSide,
                     int smallestSide);
 

@@ -765,14 +765,14 @@ def check_high_density(browser, url, outdir):
 # of the screenshot, width, height, a mobile browser (whose page is laid out at the device's
 # width), and the least side of a key on the screen after the page's scale, in CSS pixels, where
 # the view has room for keys of 12 mm on an iPad. An iPad turned both ways and back; Safari's
-# bars shown in landscape; a phone held upright and sideways, where the keys cannot reach 12 mm;
-# a Chromebook's split view, where they cannot either; a short window (zoomed, or the shelf and
-# the bars shown).
+# bars shown in landscape; a phone held upright (three keys to a row below the window) and
+# sideways, where the keys cannot reach that; a Chromebook's split view, where they cannot
+# either; a short window (zoomed, or the shelf and the bars shown).
 TURNS = [("ipad-upright", 768, 1024, True, PAGE_KEY_SIDE),
          ("ipad-landscape", 1024, 768, True, PAGE_KEY_SIDE),
          ("ipad-upright-again", 768, 1024, True, PAGE_KEY_SIDE),
          ("ipad-landscape-bars", 1024, 694, True, PAGE_KEY_SIDE)]
-SHAPES = [("phone-upright", 390, 844, True, None), ("phone-sideways", 844, 390, True, None),
+SHAPES = [("phone-upright", 390, 844, True, PAGE_KEY_SIDE), ("phone-sideways", 844, 390, True, None),
           ("split-view", 683, 633, False, None), ("short-window", 1366, 560, False, PAGE_KEY_SIDE)]
 
 
