@@ -39,6 +39,19 @@ bool ScreenResizesUnderWindows();
 // or the device has touch points.
 bool TouchScreen();
 
+// How many of the logical pixels of the screen that `window` stands on make an inch of the glass,
+// or 0 where the system does not say. On Linux, the screen's physical size as X11 has it from the
+// monitor. On Windows, the monitor's own measure (its raw dots per inch) over the window's scale:
+// the physical size that Windows gives Qt is worked out from 96 per inch. In a browser page 0: a
+// page cannot tell (PadKeySide decides there).
+double PixelsPerInch(const QWidget* window);
+
+// The number pad's key side, in the screen's logical pixels, where the platform chooses it, else
+// 0: in a browser page, the side that the page chose with the scale it shows its screen at
+// (packaging/web/index.html), so that the keys come to at least 12 mm after that scale; on a
+// desktop 0, and the pad takes its keys from the screen's physical size.
+int PadKeySide();
+
 // Makes closing the last window (the main window: the others are merely hidden) end the program.
 // On a desktop the event loop ends and main() returns. A page's event loop never returns to
 // main(): the program ends at once, with status 0, and the page offers to start again.

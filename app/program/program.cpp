@@ -234,6 +234,8 @@ void PrepareWhenIdleAfterFirstPaint() {
 Services ServicesFromArguments(const QStringList& arguments) {
     Services services;
     services.numberPad = platform::TouchScreen;
+    services.padKeySide = platform::PadKeySide;
+    services.pixelsPerInch = platform::PixelsPerInch;
     for (const QString& argument : arguments.mid(1)) {
         if (argument == QLatin1String("--number-pad")) {
             services.numberPad = [] { return true; };

@@ -34,11 +34,14 @@ bool OwnWindowsPlaceable() {
 }  // namespace
 
 NumberPad::NumberPad(QWidget* exercise, std::optional<bool>& childChoice,
-                     std::function<bool()> byDefault)
+                     std::function<bool()> byDefault, std::function<int()> askedKeySide,
+                     std::function<double(const QWidget*)> pixelsPerInch)
     : QWidget(exercise, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       exercise_(exercise),
       childChoice_(childChoice),
-      byDefault_(std::move(byDefault)) {
+      byDefault_(std::move(byDefault)),
+      askedKeySide_(std::move(askedKeySide)),
+      pixelsPerInch_(std::move(pixelsPerInch)) {
     setObjectName(QStringLiteral("numberPad"));
     setWindowTitle(kMenuText);
     setAccessibleName(kMenuText);
@@ -97,8 +100,11 @@ void NumberPad::Place() {
     if (screen == nullptr) {
         return;
     }
+    const int asked = askedKeySide_ ? askedKeySide_() : 0;
+    const double perInch = pixelsPerInch_ ? pixelsPerInch_(exercise_) : 0;
     const Arrangement arrangement = Arrange(exercise_->frameGeometry(), screen->availableGeometry(),
-                                            KeySide(screen, true), KeySide(screen, false));
+                                            asked > 0 ? asked : KeySide(perInch, true),
+                                            asked > 0 ? asked : KeySide(perInch, false));
     LayOut(arrangement.columns, arrangement.keySide);
     setGeometry(arrangement.geometry);
 }

@@ -30,8 +30,12 @@ class NumberPad : public QWidget {
     Q_OBJECT
   public:
     // A pad for `exercise`, a top-level window, which owns it. `childChoice` is the program-wide
-    // choice and must outlive the pad; `byDefault` decides while it is unset.
-    NumberPad(QWidget* exercise, std::optional<bool>& childChoice, std::function<bool()> byDefault);
+    // choice and must outlive the pad; `byDefault` decides while it is unset. `askedKeySide`, where
+    // given and above 0 when the pad is placed, is the keys' side; else KeySide sets it from
+    // `pixelsPerInch` of the exercise window's screen (empty or 0: 96 per inch).
+    NumberPad(QWidget* exercise, std::optional<bool>& childChoice, std::function<bool()> byDefault,
+              std::function<int()> askedKeySide = {},
+              std::function<double(const QWidget*)> pixelsPerInch = {});
 
     // The child's choice, once made for the rest of the run in every exercise window; until then
     // `byDefault` (the windows' services: whether a touch screen is there).
@@ -39,7 +43,8 @@ class NumberPad : public QWidget {
     // Adds "すうじの キー" to the context menu of `box`, checked while wanted(); choosing it sets
     // the child's choice the other way and shows or hides the pad at once. Nothing on Wayland.
     void OfferIn(QLineEdit* box);
-    // Places the pad by Arrange for its window's place now.
+    // Places the pad by Arrange for its window's place now, with the asked key side where there is
+    // one as both the comfortable and the smallest.
     void Place();
 
     // Sends key `index`'s press or release where the keyboard's would go: to the focus widget of
@@ -59,6 +64,8 @@ class NumberPad : public QWidget {
     QWidget* exercise_;
     std::optional<bool>& childChoice_;
     std::function<bool()> byDefault_;
+    std::function<int()> askedKeySide_;
+    std::function<double(const QWidget*)> pixelsPerInch_;
     std::array<PadKey*, kKeys> keys_{};
 };
 

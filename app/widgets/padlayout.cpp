@@ -3,7 +3,6 @@
 
 #include "widgets/padlayout.h"
 
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -28,11 +27,6 @@ int KeySide(double dotsPerInch, bool comfortable) {
     return std::max(pixels, static_cast<int>(std::ceil(millimetres * dpi / kMillimetresPerInch)));
 }
 
-int KeySide(const QScreen* screen, bool comfortable) {
-    const bool sized = screen != nullptr && screen->physicalSize().width() > 0;
-    return KeySide(sized ? screen->physicalDotsPerInch() : kFallbackDotsPerInch, comfortable);
-}
-
 QSize PadSize(int columns, int side) {
     const int rows = (kKeys + columns - 1) / columns;
     return {2 * kMargin + columns * side + (columns - 1) * kGap,
@@ -49,8 +43,8 @@ QRect KeyGeometry(int index, int columns, int side) {
 
 Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableSide,
                     int smallestSide) {
-    auto below = [&](int side) {
-        QRect pad(QPoint(), PadSize(kKeys, side));
+    auto below = [&](int columns, int side) {
+        QRect pad(QPoint(), PadSize(columns, side));
         pad.moveTopLeft({frame.center().x() - pad.width() / 2 + 1, frame.bottom() + 1 + kGap});
         // Kept on the screen sideways: the window may stand near an edge.
         pad.moveLeft(std::clamp(pad.left(), available.left(),
@@ -67,7 +61,7 @@ Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableS
     };
     auto fits = [&](const QRect& pad) { return available.contains(pad) && !pad.intersects(frame); };
     for (const int side : {comfortableSide, smallestSide}) {
-        if (const QRect pad = below(side); fits(pad)) {
+        if (const QRect pad = below(kKeys, side); fits(pad)) {
             return {pad, kKeys, side, true};
         }
         for (const int columns : {3, 2, 1}) {
@@ -80,8 +74,12 @@ Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableS
                 }
             }
         }
+        // A screen too narrow for the row and for a column beside, and tall (a phone's page).
+        if (const QRect pad = below(3, side); side == smallestSide && fits(pad)) {
+            return {pad, 3, side, true};
+        }
     }
-    QRect pad = below(smallestSide);
+    QRect pad = below(kKeys, smallestSide);
     pad.moveTop(std::min(pad.top(), available.bottom() + 1 - pad.height()));
     return {pad, kKeys, smallestSide, false};
 }

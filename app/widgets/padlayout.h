@@ -8,8 +8,6 @@
 #include <QRect>
 #include <QSize>
 
-class QScreen;
-
 namespace numberpad {
 
 // The pad's keys in their order: "1" … "9", "0", then erase.
@@ -19,11 +17,10 @@ inline constexpr int kKeys = 11;
 inline constexpr int kMargin = 8;
 inline constexpr int kGap = 6;
 
-// A key's side for `dotsPerInch` on the screen: at least 12 mm and 46 pixels (12 mm at the web's
-// 96 per inch); `comfortable`, where there is room, 15 mm and at least 58 pixels.
+// A key's side for `dotsPerInch` logical pixels to the inch of the screen (0: unknown, taken as
+// 96): at least 12 mm and 46 pixels (12 mm at 96 per inch); `comfortable`, where there is room,
+// 15 mm and at least 58 pixels.
 int KeySide(double dotsPerInch, bool comfortable);
-// The same by the screen's physical size; 96 per inch where it reports none.
-int KeySide(const QScreen* screen, bool comfortable);
 
 // The pad's size for `columns` keys to a row of side `side`.
 QSize PadSize(int columns, int side);
@@ -42,8 +39,9 @@ struct Arrangement {
 // The first arrangement that fits in `available` (the screen's area for windows) without reaching
 // over `frame` (the exercise window with its title bar and borders): one row centred below the
 // window; else three keys to a row beside it, right before left, centred on it; each first with
-// comfortable keys, then with the smallest; beside it also two and one key to a row, smallest
-// keys only. Where none fits, one row of the smallest keys below, moved up onto the screen.
+// comfortable keys, then with the smallest; beside it also two and one key to a row, then three
+// to a row below it, smallest keys only. Where none fits, one row of the smallest keys below,
+// moved up onto the screen.
 Arrangement Arrange(const QRect& frame, const QRect& available, int comfortableSide,
                     int smallestSide);
 

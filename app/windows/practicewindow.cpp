@@ -176,7 +176,8 @@ PracticeWindow::PracticeWindow(Choices& choices, drill::RandomSource& random, Se
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &PracticeWindow::AnswerChanged);
     }
-    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad);
+    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad,
+                                    services_.padKeySide, services_.pixelsPerInch);
     pad_->OfferIn(repeatAnswer_);
     pad_->OfferIn(combinationAnswer_);
     connect(closeButton_, &PanelButton::clicked, this, &PracticeWindow::CloseClicked);

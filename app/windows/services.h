@@ -29,4 +29,9 @@ struct Services {
     // Whether the exercise windows show the number pad while the child has not chosen, asked at
     // each of their showings; empty: not shown.
     std::function<bool()> numberPad;
+    // The pad's key side where the platform chooses it (platform::PadKeySide), else 0 or empty:
+    // the pad then takes its keys from the logical pixels to the inch of the screen its window
+    // stands on (platform::PixelsPerInch; 0 or empty: 96).
+    std::function<int()> padKeySide;
+    std::function<double(const QWidget* window)> pixelsPerInch;
 };

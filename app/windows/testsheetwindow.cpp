@@ -168,7 +168,8 @@ TestSheetWindow::TestSheetWindow(Choices& choices, drill::RandomSource& random, 
     for (int i = 0; i + 1 < kRows; ++i) {
         connect(answers_[i], &QLineEdit::returnPressed, this, [this, i] { EnterPressed(i + 1); });
     }
-    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad);
+    pad_ = new numberpad::NumberPad(this, choices_.numberPad, services_.numberPad,
+                                    services_.padKeySide, services_.pixelsPerInch);
     for (QLineEdit* box : answers_) {
         pad_->OfferIn(box);
     }

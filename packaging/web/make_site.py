@@ -14,6 +14,7 @@ import gzip
 import hashlib
 import html
 import json
+import math
 import shutil
 import subprocess
 from pathlib import Path
@@ -21,11 +22,15 @@ from pathlib import Path
 # What the page fits into the browser's view (index.html): the largest window frame (the sheet's
 # 786 and the practice window's 561 client pixels with the page's frame round them, 4 pixels of
 # border and a 22-pixel title bar, and a pixel of room on each side) and the number pad as the
-# program lays it out (widgets/padlayout.h): 11 keys, its margin and gap, and the key's side,
-# comfortable (15 mm) and smallest (12 mm), at the 100 dots per inch that the page's screen reports
-# for its physical size.
+# program lays it out (widgets/padlayout.h): 11 keys, its margin and gap; and the side that a key
+# wants on the screen, in CSS pixels after the page's scale, at the least and where there is room.
+# A browser does not say how large its CSS pixel is; the densest tablets that schools have, iPads
+# of 264 device pixels per inch at two device pixels to the CSS pixel, have 132 CSS pixels to the
+# inch, and there 12 mm are 63 CSS pixels and 15 mm 78. Any coarser screen shows them larger.
+DENSEST_CSS_PIXELS_PER_INCH = 264 / 2
+KEY_MILLIMETRES = (12, 15)
 LAYOUT = {'frame': [786 + 2 * 4 + 2, 561 + 2 * 4 + 22 + 2], 'keys': 11, 'margin': 8, 'gap': 6,
-          'sides': [60, 48]}
+          'key': [math.ceil(mm / 25.4 * DENSEST_CSS_PIXELS_PER_INCH) for mm in KEY_MILLIMETRES]}
 
 
 def maskable_icon(svg):

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "look/windowlook.h"
+#include "platform/platform.h"
 #include "program/program.h"
 #include "program/startup.h"
 #include "random.h"
@@ -56,6 +57,10 @@ inline bool& NumberPad() {
     static bool shown = false;
     return shown;
 }
+inline int& PadKeySide() {
+    static int side = 0;
+    return side;
+}
 inline ErrorRecorder*& Recorder() {
     static ErrorRecorder* recorder = nullptr;
     return recorder;
@@ -80,6 +85,12 @@ inline void SetNumberPad(bool shown) {
     detail::NumberPad() = shown;
 }
 
+// The number pad's key side that the windows made by FreshProgram are asked for, as a browser
+// page asks (platform::PadKeySide); 0, the screen's physical size deciding, at every FreshProgram.
+inline void SetPadKeySide(int side) {
+    detail::PadKeySide() = side;
+}
+
 // The error report of the windows made by FreshProgram: the recorder alive now, if any, or else
 // the real error box.
 inline void ReportError(QWidget* parent, const QString& text);
@@ -96,6 +107,8 @@ inline Services TestServices() {
     services.listening = [] { return detail::Listening() || accessibility::Listening(); };
     services.second = std::chrono::hours(24);
     services.numberPad = [] { return detail::NumberPad(); };
+    services.padKeySide = [] { return detail::PadKeySide(); };
+    services.pixelsPerInch = platform::PixelsPerInch;
     return services;
 }
 
@@ -133,6 +146,7 @@ inline void Activate(QWidget* window) {
 inline void FreshProgram() {
     SetListening(false);
     SetNumberPad(false);
+    SetPadKeySide(0);
     CreateWindows();
     program::MainWindow()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program::MainWindow()));

@@ -45,6 +45,9 @@ QWidget* Key(const QWidget* window, int digit) {
 
 enum class Finger { Touch, Mouse };
 
+// Where the pad stands against its window.
+enum class Side { Below, Right, Left };
+
 // A finger (or the mouse's left button) coming down on the key, through the pad's window.
 void Press(QWidget* key, Finger by) {
     const QPoint at = key->rect().center();
@@ -190,12 +193,36 @@ class NumberPadTest : public QObject {
         QScreen* screen = program::TestSheetWindow()->screen();
         const numberpad::Arrangement wanted = numberpad::Arrange(
             program::TestSheetWindow()->frameGeometry(), screen->availableGeometry(),
-            numberpad::KeySide(screen, true), numberpad::KeySide(screen, false));
+            numberpad::KeySide(platform::PixelsPerInch(program::TestSheetWindow()), true),
+            numberpad::KeySide(platform::PixelsPerInch(program::TestSheetWindow()), false));
         QCOMPARE(pad->frameGeometry(), wanted.geometry);
         for (int digit = -1; digit <= 9; ++digit) {
             QCOMPARE(Key(program::TestSheetWindow(), digit)->size(),
                      QSize(wanted.keySide, wanted.keySide));
             QVERIFY(wanted.keySide >= 46);
+        }
+    }
+
+    // A browser page chooses the keys' side for the scale it shows its screen at: the pad takes
+    // that side wherever it stands, in place of the one from the screen's physical size, and a
+    // new side at its next placing (the page changes it with the screen's size).
+    void padTakesTheSideAsked() {
+        guitest::SetNumberPad(true);
+        QScreen* screen = program::PracticeWindow()->screen();
+        const int own =
+            numberpad::KeySide(platform::PixelsPerInch(program::PracticeWindow()), true);
+        for (const int side : {own + 13, own + 5}) {
+            guitest::SetPadKeySide(side);
+            guitest::OpenRepeat(1);
+            QApplication::processEvents();
+            const numberpad::Arrangement wanted =
+                numberpad::Arrange(program::PracticeWindow()->frameGeometry(),
+                                   screen->availableGeometry(), side, side);
+            QCOMPARE(PadOf(program::PracticeWindow())->frameGeometry(), wanted.geometry);
+            for (int digit = -1; digit <= 9; ++digit) {
+                QCOMPARE(Key(program::PracticeWindow(), digit)->size(), QSize(side, side));
+            }
+            closeWindow(program::PracticeWindow());
         }
     }
 
@@ -374,14 +401,15 @@ class NumberPadTest : public QObject {
         QCOMPARE(program::ServicesFromArguments(arguments).numberPad(), shown);
     }
 
-    // Where the pad goes: below the window where a row fits, else beside it, never over it while
-    // any arrangement keeps clear of it; the keys as large as the room allows.
+    // Where the pad goes: below the window where a row fits, else beside it, else three to a row
+    // below it, never over it while any arrangement keeps clear of it; the keys as large as the
+    // room allows.
     void arrangement_data() {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("side");
-        QTest::addColumn<bool>("right");
+        QTest::addColumn<Side>("where");
         QTest::addColumn<bool>("clear");
         // The practice window's frame (781 x 561 and a title bar) centred on each screen.
         const QSize window(783, 587);
@@ -395,27 +423,30 @@ class NumberPadTest : public QObject {
         const QRect tablet(0, 0, 1024, 700);
         const QRect narrow(0, 0, 960, 700);
         const QRect tiny(0, 0, 800, 600);
-        QTest::newRow("room below") << centred(big) << big << 11 << 58 << false << true;
+        const QRect phone(0, 0, 520, 1000);
+        QTest::newRow("room below") << centred(big) << big << 11 << 58 << Side::Below << true;
         QTest::newRow("short: beside, to the right")
-            << centred(laptop) << laptop << 3 << 58 << true << true;
+            << centred(laptop) << laptop << 3 << 58 << Side::Right << true;
         QTest::newRow("near the right edge: to the left")
-            << centred(laptop).translated(280, 0) << laptop << 3 << 58 << false << true;
+            << centred(laptop).translated(280, 0) << laptop << 3 << 58 << Side::Left << true;
         QTest::newRow("little room beside: two columns of the smallest keys")
-            << centred(tablet) << tablet << 2 << 46 << true << true;
+            << centred(tablet) << tablet << 2 << 46 << Side::Right << true;
         QTest::newRow("less room beside: one column")
-            << centred(narrow) << narrow << 1 << 46 << true << true;
+            << centred(narrow) << narrow << 1 << 46 << Side::Right << true;
         QTest::newRow("a second screen to the right")
-            << centred(laptop).translated(1366, 0) << laptop.translated(1366, 0) << 3 << 58 << true
-            << true;
+            << centred(laptop).translated(1366, 0) << laptop.translated(1366, 0) << 3 << 58
+            << Side::Right << true;
+        QTest::newRow("too narrow for a row and a column, tall: three to a row below")
+            << QRect(60, 350, 400, 300) << phone << 3 << 46 << Side::Below << true;
         QTest::newRow("no room anywhere: below, on the screen")
-            << centred(tiny) << tiny << 11 << 46 << false << false;
+            << centred(tiny) << tiny << 11 << 46 << Side::Below << false;
     }
     void arrangement() {
         QFETCH(QRect, frame);
         QFETCH(QRect, available);
         QFETCH(int, columns);
         QFETCH(int, side);
-        QFETCH(bool, right);
+        QFETCH(Side, where);
         QFETCH(bool, clear);
         const numberpad::Arrangement got = numberpad::Arrange(frame, available, 58, 46);
         QCOMPARE(got.columns, columns);
@@ -424,14 +455,14 @@ class NumberPadTest : public QObject {
         QCOMPARE(got.geometry.size(), numberpad::PadSize(columns, side));
         QVERIFY(available.contains(got.geometry));
         QCOMPARE(got.geometry.intersects(frame), !clear);
-        if (columns == numberpad::kKeys && clear) {
+        if (where == Side::Below && clear) {
             QCOMPARE(got.geometry.top(), frame.bottom() + 1 + numberpad::kGap);
             QVERIFY(qAbs(got.geometry.center().x() - frame.center().x()) <= 1);
-        } else if (columns == numberpad::kKeys) {
+        } else if (where == Side::Below) {
             QCOMPARE(got.geometry.bottom(), available.bottom());
         } else {
-            QCOMPARE(got.geometry.left() > frame.right(), right);
-            QCOMPARE(got.geometry.right() < frame.left(), !right);
+            QCOMPARE(got.geometry.left() > frame.right(), where == Side::Right);
+            QCOMPARE(got.geometry.right() < frame.left(), where == Side::Left);
         }
     }
 

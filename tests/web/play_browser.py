@@ -12,8 +12,9 @@ button; the repeat round at the easiest level by keys, its counting pictures, a 
 with its title left by Enter, ten right answers to the rank's award pictures; the test sheet
 answered wholly by touch on the number pad and scored, a red ring beside each right row; Alt+C,
 after which the page offers to start again, and does; the same page at twice the pixels, with the
-pictures drawn from their larger forms; a round on an iPad turned both ways, in a split view and
-in a short window, the page refitted each time and answered by taps on the pad; what Qt's
+pictures drawn from their larger forms; a round on an iPad turned both ways, on a phone, in a
+split view and in a short window, the page refitted each time with keys of 12 mm on an iPad where
+they fit, and answered by taps on the pad; what Qt's
 accessibility layer gives the browser, once a screen reader's user has pressed its button; and a
 second visit with the server gone, served by the service worker. In WebKit (WebKitGTK's
 MiniBrowser through its WebDriver, in an Xvfb of its own): the same play by keys.
@@ -168,6 +169,10 @@ class PageScreen(WindowWaits):
 
 PAD_TITLE = "すうじの キー"  # the number pad's window (app/numberpad.h)
 PAD_MARGIN, PAD_GAP = 8, 6
+# The side in CSS pixels of a key of 12 mm on the densest tablets (an iPad's 264 device pixels per
+# inch at two to the CSS pixel): at the least the page's keys on the screen where it can, and in
+# the program's pixels everywhere.
+PAGE_KEY_SIDE = 63
 
 
 class PadTypist:
@@ -194,8 +199,12 @@ class PadTypist:
         shown = pad.get("scale", 1)
         columns = 11 if pad["width"] > pad["height"] else 3
         side = (pad["width"] / shown - 2 * PAD_MARGIN - (columns - 1) * PAD_GAP) / columns
-        if side < 46:
-            raise Failure(f"the pad's keys are {side:.0f} of the program's pixels, under 12 mm")
+        # The page sizes the keys for its scale; wherever it cannot make them 12 mm on the
+        # screen, they are still the program's 12 mm at the densest tablet's pixels, in step with
+        # the windows.
+        if side < PAGE_KEY_SIDE - 0.5:
+            raise Failure(f"the pad's keys are {side:.1f} of the program's pixels, "
+                          f"under the page's {PAGE_KEY_SIDE}")
         self.side_shown = side * shown
         centres = {}
         for i, label in enumerate([str(d) for d in range(1, 10)] + ["0", "erase"]):
@@ -752,13 +761,19 @@ def check_high_density(browser, url, outdir):
     browser.send("Emulation.clearDeviceMetricsOverride")
 
 
-# The shapes a school's screens take during one round, each as the protocol emulates it: width,
-# height, a mobile browser (whose page is laid out at the device's width), and the name of the
-# screenshot. An iPad turned both ways and back; Safari's bars shown in landscape; a Chromebook's
-# split view; a short window (zoomed, or the shelf and the bars shown).
-TURNS = [("ipad-upright", 768, 1024, True), ("ipad-landscape", 1024, 768, True),
-         ("ipad-upright-again", 768, 1024, True), ("ipad-landscape-bars", 1024, 694, True)]
-SHAPES = [("split-view", 683, 633, False), ("short-window", 1366, 560, False)]
+# The shapes a school's screens take during one round, each as the protocol emulates it: the name
+# of the screenshot, width, height, a mobile browser (whose page is laid out at the device's
+# width), and the least side of a key on the screen after the page's scale, in CSS pixels, where
+# the view has room for keys of 12 mm on an iPad. An iPad turned both ways and back; Safari's
+# bars shown in landscape; a phone held upright (three keys to a row below the window) and
+# sideways, where the keys cannot reach that; a Chromebook's split view, where they cannot
+# either; a short window (zoomed, or the shelf and the bars shown).
+TURNS = [("ipad-upright", 768, 1024, True, PAGE_KEY_SIDE),
+         ("ipad-landscape", 1024, 768, True, PAGE_KEY_SIDE),
+         ("ipad-upright-again", 768, 1024, True, PAGE_KEY_SIDE),
+         ("ipad-landscape-bars", 1024, 694, True, PAGE_KEY_SIDE)]
+SHAPES = [("phone-upright", 390, 844, True, PAGE_KEY_SIDE), ("phone-sideways", 844, 390, True, None),
+          ("split-view", 683, 633, False, None), ("short-window", 1366, 560, False, PAGE_KEY_SIDE)]
 
 
 def take_shape(browser, width, height, mobile):
@@ -792,13 +807,22 @@ def whole_and_centred(screen, title):
     return window
 
 
-def settle_shape(screen, title, typist, name, outdir):
+def settle_shape(screen, title, typist, name, outdir, least_shown=None):
     """Waits for the windows to stand whole and centred in the new view and the pad whole beside
-    its window (PadTypist.keys), then keeps a screenshot of the shape."""
+    its window (PadTypist.keys), with keys of at least `least_shown` CSS pixels on the screen where
+    given, then keeps a screenshot of the shape."""
     window = wait_until(f"{title} whole and centred in the {name} view",
                         lambda: whole_and_centred(screen, title))
     wait_until(f"the number pad whole and clear of {title} in the {name} view",
                lambda: keys_or_none(typist))
+    if least_shown is not None:
+        try:
+            wait_until(f"keys of {least_shown} CSS px in the {name} view",
+                       lambda: keys_or_none(typist) and typist.side_shown >= least_shown - 0.01,
+                       seconds=5)
+        except Failure:
+            raise Failure(f"the pad's keys are {typist.side_shown:.2f} CSS px in the {name} view, "
+                          f"under {least_shown} (12 mm on an iPad)")
     time.sleep(0.3)  # the last frame drawn
     window = whole_and_centred(screen, title) or window
     path = os.path.join(outdir, f"web-chromium-{name}.png")
@@ -840,20 +864,22 @@ def answer_by_taps(screen, window, typist):
 
 def check_turns(browser, url, outdir):
     """A repeat round at the easiest level on an iPad (a touch screen at twice the pixels), turned
-    during the round both ways and back, then with Safari's bars, then in a split view and a short
-    window: after each change the windows stand whole and centred in the view, the pad whole and
-    clear of its window, and the next problem is answered by taps on the pad. Then the test sheet
-    in the short window. Catches windows and pads left where the old shape had them, cut off or
-    under one another, and a round that a turn breaks."""
-    take_shape(browser, *TURNS[0][1:])
+    during the round both ways and back, then with Safari's bars, then on a phone upright and
+    sideways, in a split view and a short window: after each change the windows stand whole and
+    centred in the view, the pad whole and clear of its window with keys of 12 mm on an iPad
+    where the shape has room for them, and the next problem is answered by taps on the pad. Then
+    the test sheet in the short window. Catches windows and pads left where the old shape had
+    them, cut off or under one another, keys that the page's scale shrinks under a child's
+    finger, and a round that a turn breaks."""
+    take_shape(browser, *TURNS[0][1:4])
     browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     screen, main = open_page(browser, url)
     screen.key("Return")
     window = screen.wait_window(ROUND[0])
     typist = PadTypist(screen, ROUND[0])
-    for name, width, height, mobile in TURNS + SHAPES:
+    for name, width, height, mobile, least_shown in TURNS + SHAPES:
         take_shape(browser, width, height, mobile)
-        window = settle_shape(screen, ROUND[0], typist, name, outdir)
+        window = settle_shape(screen, ROUND[0], typist, name, outdir, least_shown)
         log(f"{name}: the next problem answered {answer_by_taps(screen, window, typist)} by taps")
     typist.click(window, places.centre(ROUND[0], "Panel2"))
     screen.wait_window(ROUND[0], present=False)
@@ -861,7 +887,7 @@ def check_turns(browser, url, outdir):
                       lambda: whole_and_centred(screen, MAIN[0]))
     typist.click(main, TEST_START)
     sheet = PadTypist(screen, SHEET[0])
-    settle_shape(screen, SHEET[0], sheet, "short-window-sheet", outdir)
+    settle_shape(screen, SHEET[0], sheet, "short-window-sheet", outdir, SHAPES[-1][4])
     typist.click(screen.wait_window(SHEET[0]), SHEET_CLOSE)
     screen.wait_window(SHEET[0], present=False)
     browser.send("Emulation.setTouchEmulationEnabled", enabled=False)

@@ -38,6 +38,10 @@ bool TouchScreen() {
     });
 }
 
+int PadKeySide() {
+    return 0;
+}
+
 void EndWhenLastWindowCloses(QApplication& app) {
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
 }

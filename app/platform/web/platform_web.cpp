@@ -135,6 +135,16 @@ bool TouchScreen() {
     return coarse["matches"].as<bool>() || val::global("navigator")["maxTouchPoints"].as<int>() > 0;
 }
 
+double PixelsPerInch(const QWidget*) {
+    return 0;
+}
+
+int PadKeySide() {
+    // Set by the page's fit before it gives the screen its new size; 0 while it shows no pad.
+    const emscripten::val side = emscripten::val::global("window")["fuwariko_pad_key_side"];
+    return side.isNumber() ? side.as<int>() : 0;
+}
+
 void EndWhenLastWindowCloses(QApplication& app) {
     // Quitting the loop would leave it through its frame, which the page's event loop has long
     // since given back: the program ends without it.
