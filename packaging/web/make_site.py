@@ -137,7 +137,8 @@ def main():
     (out / 'manifest.webmanifest').write_text(named(manifest), encoding='utf-8')
 
     # The worker's cache is named by everything it keeps, so that a new build is a new worker; the
-    # voice's chunks it keeps as they are fetched, and drops those of earlier builds.
+    # voice's chunks it keeps as they are fetched, and drops those of earlier builds. index.html is
+    # hashed as it stands before its build's name is written into it.
     kept = sorted(path for path in out.iterdir() if path.is_file())
     files = ['./'] + [path.name for path in kept]
     digest = hashlib.sha256()
@@ -145,8 +146,13 @@ def main():
         digest.update(path.name.encode() + b'\0' + path.read_bytes())
     for name in voice:
         digest.update(b'voice/' + name.encode() + b'\0')
+    # The page carries its build's name too, written in after the hash: the worker checks that the
+    # page it keeps is its build's, and the page tells the worker which build runs.
+    build = f'fuwariko-{args.version}-{digest.hexdigest()[:16]}'
+    index = (out / 'index.html').read_text(encoding='utf-8')
+    (out / 'index.html').write_text(index.replace('@BUILD@', build), encoding='utf-8')
     worker = (templates / 'sw.js').read_text(encoding='utf-8')
-    worker = worker.replace('@VERSION@', f'fuwariko-{args.version}-{digest.hexdigest()[:16]}')
+    worker = worker.replace('@VERSION@', build)
     worker = worker.replace('@FILES@', json.dumps(files))
     worker = worker.replace('@VOICE@', json.dumps(voice))
     (out / 'sw.js').write_text(worker, encoding='utf-8')
