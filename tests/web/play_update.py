@@ -7,7 +7,8 @@ school's server, in Debian's Chromium (headless, over the DevTools protocol).
 usage: play_update.py SITE_DIR OUTPUT_DIR
 
 The page of build A is opened and a repeat round started; then build B is served (a copy of A with
-its own build name, one changed file under its new hash name and the page marked B). B's worker
+its own build name, one changed file under its new hash name and the page marked B), first as if
+copied halfway (B's worker with A's page: it must keep nothing), then whole. B's worker
 fetches B while the round goes on: the page must stay A, the round open and answered, until the
 round is closed; then the page must load itself again as B, with B's files only, and drop A's
 cache once it runs. Build C, served while only the main window shows, must be taken at once.
@@ -109,9 +110,11 @@ def ask_update(screen):
 
 
 def fetched_new_version(screen):
+    """Once the new version's worker waits, or the page has left build A (taken too early)."""
     ask_update(screen)
-    wait_page(screen, "the new version fetched and waiting",
-              "navigator.serviceWorker.getRegistration().then(r => !!r.waiting)", seconds=90)
+    wait_js(screen, "the new version fetched and waiting",
+            "navigator.serviceWorker.getRegistration().then(r => !!r.waiting || "
+            f"({VARIANT_JS}) !== 'A')", seconds=90)
 
 
 def running(screen, letter, build, loader):
@@ -148,12 +151,31 @@ def play(site, outdir):
         window = screen.wait_window(ROUND[0])
         log("build A: the repeat round open")
 
+        # B copied halfway over A: B's worker and loader beside A's page. B's worker must keep
+        # nothing of it, rather than a cache of B with A's page in it.
+        half = scratch / "half"
+        shutil.copytree(scratch / "b", half)
+        for page in ("index.html", "index.html.br", "index.html.gz"):
+            shutil.copy2(site / page, half / page)
+        asked = len(server.answers)
+        serve(server, half)
+        ask_update(screen)
+        found = wait_js(screen, "B's worker to have tried the half-copied site", f"""
+          ({WORKERS_JS}).then(found => !found.installing && found)""", seconds=60)
+        if (f"/{b_loader}", 200) not in server.answers[asked:]:
+            raise Failure("build B's worker never tried the half-copied site: "
+                          f"{server.answers[asked:]}")
+        if found["waiting"] or b_build in found["caches"]:
+            raise Failure(f"build B's worker took a half-copied site: {found}")
+        log("B's worker, beside A's page, kept nothing")
+
         serve(server, scratch / "b")
         fetched_new_version(screen)
         log("build B fetched by its worker during the round")
         # The round goes on in build A: answered, not cut by a reload.
         time.sleep(1.5)
-        if screen.driver.evaluate(VARIANT_JS) != "A" or screen.wait_window(ROUND[0]) is None:
+        if wait_js(screen, "the page", VARIANT_JS, seconds=30) != "A" or \
+                ROUND[0] not in screen.windows():
             raise Failure("the page did not stay build A with the round open")
         for _ in range(2):
             answer = answer_by_taps(screen, window, screen)
