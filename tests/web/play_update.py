@@ -37,14 +37,12 @@ VARIANT_JS = ("(document.querySelector('meta[name=\"fuwariko-variant\"]') || {})
               " || 'A'")
 
 
-# The registration's workers, each by its state and build, for a failure's report.
+# The caches, the build the page runs and the state of each of the registration's workers.
 WORKERS_JS = """navigator.serviceWorker.getRegistration().then(r => caches.keys().then(names => ({
   caches: names, variant: %s,
-  ...Object.fromEntries(['installing', 'waiting', 'active'].map(key => [key, r[key] && r[key].state]))
-})))"""
-
-
-WORKERS_JS = WORKERS_JS % VARIANT_JS
+  ...Object.fromEntries(['installing', 'waiting', 'active']
+    .map(key => [key, r[key] && r[key].state]))
+})))""" % VARIANT_JS
 
 
 def wait_js(screen, what, js, seconds):
