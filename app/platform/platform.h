@@ -21,7 +21,9 @@ namespace platform {
 QString ProgramPath();
 
 // Shows a top-level window at its own fixed size and place. A browser page would otherwise make
-// every window fill the page.
+// every window fill the page. In a page, a window shown modally (an exercise) is reported to the
+// page from its showing to its hiding, so that the page takes a new version only between
+// exercises.
 void ShowWindow(QWidget* window);
 
 // Whether the program draws its windows' captions, the program icon in them, into the frames it

@@ -7,7 +7,13 @@ every file of this build, the program's .js and .wasm with Qt's loader, the voic
 samples in voice/ (fetched when first wanted, kept by the worker as they are fetched), and beside
 each text and code file its gzip and brotli forms for servers that send precompressed files. The
 program's source, which the licence page links, is in source/: the worker leaves it out of what it
-keeps, as a visit does not need it."""
+keeps, as a visit does not need it.
+
+Every file the page fetches that a new build may change, but for the pages a visitor opens by
+their names (index.html, licence.html), the worker (sw.js) and the manifest, is named by a hash of
+its contents (fuwariko.HASH.wasm, icon-48.HASH.png; the voice's chunks are so named already): a
+server may keep those for good, and a new build is always new names. The pages, the manifest and
+the worker name them so."""
 
 import argparse
 import gzip
@@ -40,6 +46,15 @@ def maskable_icon(svg):
             '<svg xmlns="http://www.w3.org/2000/svg" width="58" height="58" viewBox="0 0 58 58">'
             '<rect width="58" height="58" fill="#ffffff"/>'
             + inner.replace('<svg ', '<svg x="13" y="13" ', 1) + '</svg>\n')
+
+
+def hashed(path):
+    """Renames the file at `path` to NAME.HASH.SUFFIX, HASH the first 16 hex digits of the SHA-256
+    of its bytes (as the voice's chunks), and returns the new name."""
+    digest = hashlib.sha256(path.read_bytes()).hexdigest()[:16]
+    served = f'{path.stem}.{digest}{path.suffix}'
+    path.rename(path.with_name(served))
+    return served
 
 
 def main():
@@ -75,6 +90,27 @@ def main():
                     '-o', str(out / 'icon-maskable-512.png'), str(maskable)], check=True)
     maskable.unlink()
 
+    # The hashed names, each file's plain name to the one it is served by. The program's script
+    # names its module (it fetches it itself when the page does not hand it one): it names the
+    # hashed one, and is hashed with that name in it.
+    names = {}
+    wasm = program.with_suffix('.wasm').name
+    names[wasm] = hashed(out / wasm)
+    script = (out / program.name).read_text(encoding='utf-8')
+    if script.count(f'"{wasm}"') != 1:
+        raise SystemExit(f'{program.name} does not name "{wasm}" once')
+    (out / program.name).write_text(script.replace(f'"{wasm}"', f'"{names[wasm]}"'),
+                                    encoding='utf-8')
+    for name in (program.name, 'qtloader.js') + tuple(
+            path.name for path in sorted(out.glob('icon-*.png'))):
+        names[name] = hashed(out / name)
+
+    def named(page):
+        """`page` with every plain name it quotes turned into its hashed name."""
+        for plain, served in names.items():
+            page = page.replace(f'"{plain}"', f'"{served}"').replace(f"'{plain}'", f"'{served}'")
+        return page
+
     def text(path):
         return html.escape(Path(path).read_text(encoding='utf-8', errors='replace'))
 
@@ -94,16 +130,20 @@ def main():
         '@CCBY@': text(Path(args.licences) / 'CC-BY-3.0.txt'),
     }.items():
         licence = licence.replace(key, value)
-    (out / 'licence.html').write_text(licence, encoding='utf-8')
+    licence = licence.replace('@PROGRAM_FILES@', f'{names[program.name]}、{names[wasm]}')
+    licence = licence.replace('@WASM@', names[wasm])
+    (out / 'licence.html').write_text(named(licence), encoding='utf-8')
 
-    wasm_size = (out / program.with_suffix('.wasm').name).stat().st_size
+    wasm_size = (out / names[wasm]).stat().st_size
     index = (templates / 'index.html').read_text(encoding='utf-8')
     index = index.replace('@LAYOUT@', json.dumps(LAYOUT)).replace('@WASM_SIZE@', str(wasm_size))
-    (out / 'index.html').write_text(index, encoding='utf-8')
-    shutil.copyfile(templates / 'manifest.webmanifest', out / 'manifest.webmanifest')
+    (out / 'index.html').write_text(named(index), encoding='utf-8')
+    manifest = (templates / 'manifest.webmanifest').read_text(encoding='utf-8')
+    (out / 'manifest.webmanifest').write_text(named(manifest), encoding='utf-8')
 
     # The worker's cache is named by everything it keeps, so that a new build is a new worker; the
-    # voice's chunks it keeps as they are fetched, and drops those of earlier builds.
+    # voice's chunks it keeps as they are fetched, and drops those of earlier builds. index.html is
+    # hashed as it stands before its build's name is written into it.
     kept = sorted(path for path in out.iterdir() if path.is_file())
     files = ['./'] + [path.name for path in kept]
     digest = hashlib.sha256()
@@ -111,8 +151,13 @@ def main():
         digest.update(path.name.encode() + b'\0' + path.read_bytes())
     for name in voice:
         digest.update(b'voice/' + name.encode() + b'\0')
+    # The page carries its build's name too, written in after the hash: the worker checks that the
+    # page it keeps is its build's, and the page tells the worker which build runs.
+    build = f'fuwariko-{args.version}-{digest.hexdigest()[:16]}'
+    index = (out / 'index.html').read_text(encoding='utf-8')
+    (out / 'index.html').write_text(index.replace('@BUILD@', build), encoding='utf-8')
     worker = (templates / 'sw.js').read_text(encoding='utf-8')
-    worker = worker.replace('@VERSION@', f'fuwariko-{args.version}-{digest.hexdigest()[:16]}')
+    worker = worker.replace('@VERSION@', build)
     worker = worker.replace('@FILES@', json.dumps(files))
     worker = worker.replace('@VOICE@', json.dumps(voice))
     (out / 'sw.js').write_text(worker, encoding='utf-8')

@@ -59,8 +59,9 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Chromium:
     """One headless Chromium with one page, driven over its DevTools socket."""
 
-    def __init__(self, width=1280, height=900, sound_server=None):
-        """Muted, unless `sound_server` names the PulseAudio server that it is to play into."""
+    def __init__(self, width=1280, height=900, sound_server=None, extra_args=()):
+        """Muted, unless `sound_server` names the PulseAudio server that it is to play into;
+        `extra_args` go on its command line."""
         self.profile = tempfile.mkdtemp(prefix='fuwariko-chromium-')
         binary = shutil.which('chromium') or '/usr/bin/chromium'
         env = dict(os.environ)
@@ -73,7 +74,7 @@ class Chromium:
              '--no-default-browser-check', '--disable-extensions', '--disable-background-networking',
              '--disable-component-update', *sound, '--remote-debugging-port=0',
              f'--user-data-dir={self.profile}', f'--window-size={width},{height}',
-             'about:blank'],
+             *extra_args, 'about:blank'],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
             env=env)
         port = None

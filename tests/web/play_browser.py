@@ -24,6 +24,7 @@ Screenshots go to OUTPUT_DIR as web-<browser>-*.png; a failure leaves web-<brows
 
 import io
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -669,10 +670,14 @@ def check_one_download(screen, server):
     changed. Catches a first visit that downloads the program twice."""
     wait_page(screen, "the service worker to control the page",
               "navigator.serviceWorker.controller !== null", seconds=60)
-    answers = [status for path, status in server.answers if path == "/fuwariko.wasm"]
+    program = [path for path, _ in server.answers
+               if re.fullmatch(r"/fuwariko\.[0-9a-f]{16}\.wasm", path)]
+    if len(set(program)) != 1:
+        raise Failure(f"the page asked for the program under {sorted(set(program))}")
+    answers = [status for path, status in server.answers if path == program[0]]
     if answers.count(200) != 1:
-        raise Failure(f"fuwariko.wasm was asked for {len(answers)} times, answered {answers}")
-    log(f"fuwariko.wasm sent once in a first visit (answers {answers})")
+        raise Failure(f"{program[0]} was asked for {len(answers)} times, answered {answers}")
+    log(f"{program[0]} sent once in a first visit (answers {answers})")
 
 
 def check_source_link(browser):

@@ -5,8 +5,10 @@
 #include <emscripten/val.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -80,6 +82,55 @@ WebVoice& Voice() {
     return voice;
 }
 
+// clang-format off
+// Tells the page whether an exercise is open, as the event "fuwariko-exercise" on its window with
+// detail.open: the page takes a new version of itself only while none is (packaging/web/index.html).
+EM_JS(void, fuwariko_exercise_open, (int open), {
+    window.dispatchEvent(new CustomEvent('fuwariko-exercise', { detail: { open: !!open } }));
+});
+// clang-format on
+
+// An exercise is a window shown modally over the main window (the practice window, the test
+// sheet), open from its showing to its hiding; the page hears of each change, once.
+class ExerciseWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+    static void Watch(QWidget* window) {
+        static ExerciseWatch* watch = new ExerciseWatch(qApp);
+        if (!window->property(kWatched).toBool()) {
+            window->setProperty(kWatched, true);
+            window->installEventFilter(watch);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            // Once the showing or hiding is done, so that the window counts as it now stands.
+            QTimer::singleShot(0, this, [this] { Report(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static constexpr const char* kWatched = "fuwarikoExerciseWatched";
+
+    void Report() {
+        bool open = false;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            open =
+                open || (window->isVisible() && window->windowModality() == Qt::ApplicationModal);
+        }
+        if (open != open_) {
+            open_ = open;
+            fuwariko_exercise_open(open ? 1 : 0);
+        }
+    }
+
+    bool open_ = false;
+};
+
 }  // namespace
 
 extern "C" {
@@ -113,6 +164,9 @@ void ShowWindow(QWidget* window) {
     // focus to the first control of the tab order instead of the one the window chose: that one
     // has it again afterwards.
     const QPointer<QWidget> chosen = window->focusWidget();
+    if (window->windowModality() == Qt::ApplicationModal) {
+        ExerciseWatch::Watch(window);
+    }
     window->showNormal();
     if (chosen != nullptr && window->focusWidget() != chosen && chosen->isVisible() &&
         chosen->isEnabled()) {
