@@ -60,8 +60,8 @@ deb_packages=(
     open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 # The web side needs none of the desktop's sessions: its own list, with the voice's render (the
-# phrase list's tool is built for the build machine) and the sound server its play records the
-# browser from.
+# phrase list's tool is built for the build machine) and the sound server its plays record the
+# browsers from (WebKit plays into it through GStreamer's pulsesink).
 web_packages=(
     cmake ninja-build pkgconf dpkg-dev git python3 file
     qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
@@ -69,7 +69,7 @@ web_packages=(
     chromium python3-websocket python3-pil librsvg2-bin
     webkit2gtk-driver python3-selenium xvfb xauth
     g++ open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 python3-numpy
-    pulseaudio pulseaudio-utils
+    pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
 )
 
 install_missing() { # PACKAGE...
