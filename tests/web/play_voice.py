@@ -83,16 +83,24 @@ class ChunkTable:
 
 
 # Watches the page's audio: each start of a source that sounds (the page's silence that opens the
-# device at the first gesture is left out) and its context's state then.
+# device at the first gesture is left out) and its context's state then; and when each keydown
+# reaches the page or the program's frame (Qt's hidden text input, which takes the keys, is in the
+# page), on the page's clock.
 WATCH_JS = """(() => {
   if (globalThis.voiceMarks) return true;
-  const marks = globalThis.voiceMarks = { sounding: 0, states: [] };
+  const marks = globalThis.voiceMarks = { sounding: 0, states: [], keys: [] };
+  const frame = document.getElementById('screen').contentWindow;
+  for (const view of [window, frame]) {
+    const shift = view.performance.timeOrigin - performance.timeOrigin;
+    view.addEventListener('keydown', () => marks.keys.push(view.performance.now() + shift), true);
+  }
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...args) {
     const samples = this.buffer ? this.buffer.getChannelData(0) : [];
     if (samples.some(sample => sample !== 0)) {
       marks.sounding += 1;
       marks.states.push(this.context.state);
+      marks.started = [...(marks.started || []), performance.now()];
     }
     return start.apply(this, args);
   };
@@ -103,7 +111,7 @@ PAGE_JS = """(() => {
   const voice = globalThis.fuwarikoVoice;
   return { requests: performance.getEntriesByType('resource').map(e => e.name)
              .filter(name => name.includes('/voice/')).map(name => name.split('/').pop()),
-           sources: marks.sounding, states: marks.states,
+           sources: marks.sounding, states: marks.states, keys: marks.keys || [],
            context: voice && voice.context ? voice.context.state : null };
 })()"""
 
@@ -126,6 +134,7 @@ class Page:
         self.sources = found["sources"]
         self.states = found["states"] + ([found["context"]] if found["context"] else [])
         self.context = found["context"]
+        self.keys = found["keys"]
         return self
 
 
@@ -137,6 +146,20 @@ def release(screen, key):
     time.sleep(KEY_HOLD)
     screen.driver.key(False, params)
     return screen.recorder.now()
+
+
+def press_opening(screen, page):
+    """Enter, which opens the repeat practice from the main window: the recording's places at the
+    release and at the keydown's arrival in the page. The arrival is placed by the page's clock
+    from a moment just before the press, so that a slow driver (WebKit's takes a few hundred ms
+    for the press and the release) does not count; it may fall a few ms early, never late."""
+    before = screen.recorder.now()
+    clock = screen.driver.evaluate("performance.now()")
+    moment = release(screen, ENTER)
+    keys = [key for key in page.update().keys if key >= clock]
+    if not keys:
+        raise Failure("the Enter's keydown never reached the page")
+    return moment, before + round((keys[0] - clock) / 1000 * heard.RATE)
 
 
 def digit_key(digit):
@@ -295,13 +318,13 @@ def play(engine, site, build, outdir, recorder):
             "context yet")
 
         delays = []
-        pressed = screen.recorder.now()
-        moment = release(screen, ENTER)
+        moment, pressed = press_opening(screen, page)
         window = screen.wait_window(ROUND[0])
         words, delay = hear(screen, clips, [[START_TEXT, sum_words(*s)] for s in EASIEST], moment,
                             "the opening")
-        log(f"the opening's first sound {delay * 1000 + (moment - pressed) / heard.RATE * 1000:.0f}"
-            " ms after the Enter's press")
+        log(f"the first word: the opening's first sound "
+            f"{delay * 1000 + (moment - pressed) / heard.RATE * 1000:.0f} ms after the Enter's "
+            "keydown reached the page")
         delays.append(delay)
         time.sleep(0.3)
         empty_box = screen.grab(window, ROUND_BOX)
@@ -373,7 +396,10 @@ def play(engine, site, build, outdir, recorder):
         Page(screen.driver)
         moment = release(screen, ENTER)
         screen.wait_window(ROUND[0])
-        recording = wait_utterance(recorder, moment, seconds=5)
+        wait_utterance(recorder, moment, seconds=5)
+        # Long enough for the whole opening, where only its start text was kept and said.
+        time.sleep(2)
+        recording = recorder.samples()
         scored = [(heard.heard_as(recording, clips.audio([START_TEXT, sum_words(*s)]), moment),
                    s) for s in EASIEST]
         scored = [(found[0], s) for found, s in scored if found is not None]
