@@ -186,6 +186,12 @@ def hear(screen, clips, candidates, moment, what):
     """The candidate (a list of phrases) heard from `moment` on, judged as heard.py judges; its
     delay from `moment` to its first sound."""
     recording = wait_utterance(screen.recorder, moment)
+    # A pause longer than QUIET inside the utterance (its second part late) ends the wait early:
+    # the recording is then waited for until the longest candidate could have ended.
+    longest = moment + max(clips.audio(words).size for words in candidates) + heard.RATE // 2
+    wait_until("the recording to reach the utterance's end",
+               lambda: screen.recorder.now() >= longest, seconds=10)
+    recording = screen.recorder.samples()
     best = None
     for words in candidates:
         found = heard.heard_as(recording, clips.audio(words), moment)
