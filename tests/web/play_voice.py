@@ -15,7 +15,7 @@ page reports (its resource timing, and each start of an audio source, which the 
 what the sink hears:
   - before the first key, the page has fetched the chunks of the three start texts and no other,
     and has made no audio context (one made before a gesture stays suspended, and Chromium warns
-    on the console that it "was not allowed to start");
+    on its console that it "was not allowed to start"; headless, it does not warn);
   - the round's opening and each new problem are heard: of the easiest level's sixteen sums (after
     the start text at the opening) the one whose clip matches the recording best must match it as
     the other real-audio plays judge (heard.py), and its sum, typed, must be taken as the right
@@ -25,13 +25,14 @@ what the sink hears:
     once, not again;
   - with the speaker switch clicked off, two problems are silent and start no source; clicked on
     again, the next problem is heard;
-  - in Chromium, the console has no warning of an audio context not allowed to start; every chunk
-    fetched is in the service worker's cache of chunks; with the server stopped, the page opened
-    again says the round's opening when its chunks are all kept, and nothing otherwise; a chunk
-    fetched before comes whole from the worker, one never wanted not at all (the worker keeps
-    none ahead).
-It also prints the time from the press of the key that opens the round, and from each answer's
-release, to the first sound (measured, not judged: bench/web_first_word.py is the benchmark).
+  - in Chromium, every chunk fetched is in the service worker's cache of chunks; with the server
+    stopped, the page opened again says the round's opening when its chunks are all kept, its
+    start text alone when only the start texts' were, and nothing otherwise; a chunk fetched
+    before comes whole from the worker, one never wanted not at all (the worker keeps none
+    ahead).
+It also prints the first word, from the keydown of the Enter that opens the round reaching the
+page to the opening's first sound, and from each answer's key release to its problem's first sound
+(measured, not judged: bench/web_first_word.py is the benchmark).
 
 Screenshots go to OUTPUT_DIR (BUILD_DIR) as web-voice-*.png (web-webkit-voice-*.png in WebKit);
 a failure leaves its -failure.png and the recording as its -recording.raw (16 kHz mono s16le).
@@ -270,7 +271,7 @@ def open_browser(engine, url, recorder):
     screen)."""
     if engine == "chromium":
         browser = cdp.Chromium(width=1280, height=900, sound_server=recorder.server)
-        for domain in ("Page", "Runtime", "Log"):
+        for domain in ("Page", "Runtime"):
             browser.send(f"{domain}.enable")
         screen, _ = open_page(browser, url)
     else:
@@ -288,18 +289,6 @@ def open_browser(engine, url, recorder):
         time.sleep(0.5)
     screen.recorder = recorder
     return browser, screen
-
-
-def console_warned(browser, text):
-    """The console's messages (the page's own and the browser's) that contain `text`."""
-    found = []
-    for event in browser.events:
-        if event["method"] == "Log.entryAdded":
-            found.append(event["params"]["entry"].get("text", ""))
-        elif event["method"] == "Runtime.consoleAPICalled":
-            found.append(" ".join(str(a.get("value", a.get("description", "")))
-                                  for a in event["params"].get("args", [])))
-    return [message for message in found if text in message]
 
 
 def play(engine, site, build, outdir, recorder):
@@ -379,9 +368,6 @@ def play(engine, site, build, outdir, recorder):
 
         if engine == "webkit":
             return
-        warned = console_warned(browser, "AudioContext was not allowed to start")
-        if warned:
-            raise Failure(f"the console warns: {warned}")
         page.update()
         fetched = set(page.requests)
         kept = set(wait_until("the worker's cache of chunks", lambda: browser.evaluate("""
