@@ -45,7 +45,11 @@ def opening(engine, site, clips, table, recorder, idle):
     lost; notes)."""
     server = cdp.Server(site)
     url = server.start()
-    browser, screen = open_browser(engine, url, recorder)
+    try:
+        browser, screen = open_browser(engine, url, recorder)
+    except Exception:
+        server.stop()
+        raise
     try:
         page = Page(screen.driver)
         starts = table.names(clips.segments(START_TEXTS))
@@ -99,7 +103,11 @@ def main():
         try:
             for run in range(runs):
                 for engine in engines:
-                    delay, notes = opening(engine, site, clips, table, recorder, idle)
+                    try:
+                        delay, notes = opening(engine, site, clips, table, recorder, idle)
+                    except Exception as error:  # a driver's fault, not the page's: not counted
+                        log(f"{engine} run {run + 1}: not run: {error}")
+                        continue
                     load = os.getloadavg()[0]
                     loads.append(load)
                     if delay is None:
