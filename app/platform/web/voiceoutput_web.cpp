@@ -38,8 +38,8 @@ EM_JS(void, fuwariko_audio_listen, (), {
             if (!context) return;
             if (context.state !== 'running') context.resume().catch(() => {});
             if (!voice.warmed) {
-                // A silent buffer started in the gesture opens the device (WebKit starts its
-                // output only for a sound) and counts as the page's first sound.
+                // A silent buffer started in the gesture opens the device at once, and unlocks
+                // the audio where a browser wants a sound played in a gesture (Safari on iOS).
                 voice.warmed = true;
                 const silence = context.createBufferSource();
                 silence.buffer = context.createBuffer(1, Math.round(context.sampleRate / 20),
