@@ -73,8 +73,9 @@ deb_packages=(
     open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 # The web side needs none of the desktop's sessions: its own list, with the voice's render (the
-# phrase list's tool is built for the build machine), the sound server its play records the
-# browser from, and the web servers that serve the site as a school's would.
+# phrase list's tool is built for the build machine), the sound server its plays record the
+# browsers from (WebKit plays into it through GStreamer's pulsesink), and the web servers that
+# serve the site as a school's would.
 web_packages=(
     cmake ninja-build pkgconf dpkg-dev git python3 file ccache
     qt6-base-dev qt6-base-dev-tools emscripten nodejs googletest
@@ -82,7 +83,7 @@ web_packages=(
     chromium python3-websocket python3-pil librsvg2-bin
     webkit2gtk-driver python3-selenium xvfb xauth
     g++ open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 python3-numpy
-    pulseaudio pulseaudio-utils
+    pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
     nginx libnginx-mod-http-brotli-static apache2 openssl
 )
 

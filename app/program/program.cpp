@@ -17,6 +17,7 @@
 #include "look/windowlook.h"
 #include "platform/platform.h"
 #include "speech/speech.h"
+#include "texts/phrases.h"
 #include "widgets/accessibility.h"
 #include "widgets/speakerswitch.h"
 #include "windows/mainwindow.h"
@@ -156,13 +157,23 @@ void AddPictureSteps(Steps& steps) {
     steps.emplace_back([] { state.testSheet->PrepareMark(); });
 }
 
-// The idle preparation after the main window's first paint: the program icon (where a window
-// manager draws the captions; Run() gives it before the show elsewhere), then each missing window
-// created, then each drawn once unseen, then the pictures one at a time, then the voice. A start
-// action that comes in between creates what it needs itself (ExerciseOpeners), and the steps then
-// find the windows made. The steps go with the main window.
+// The idle preparation after the main window's first paint: the start texts' samples asked for
+// where they come late, the program icon (where a window manager draws the captions; Run() gives
+// it before the show elsewhere), then each missing window created, then each drawn once unseen,
+// then the pictures one at a time, then the voice. A start action that comes in between creates
+// what it needs itself (ExerciseOpeners), and the steps then find the windows made. The steps go
+// with the main window.
 void PrepareWindowsAndPictures() {
     Steps steps;
+    // Where the voice's samples come from the site (the web page), the start texts' first: each
+    // exercise opens with its start text, which then plays at once while the first problem's
+    // samples come. The fetch runs in the browser, beside the steps below.
+    steps.emplace_back([] {
+        if (state.services.speech != nullptr) {
+            state.services.speech->Prefetch(
+                {phrases::StartRepeat(), phrases::StartCombination(), phrases::StartTest()});
+        }
+    });
     if (!platform::CaptionsInOwnFrames()) {
         steps.emplace_back([] { style::SetProgramIcon(*qApp); });
     }

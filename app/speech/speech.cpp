@@ -69,12 +69,24 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
         if (!lateSamples_->Ready(segments)) {
             WatchWindow(window);
             const quint64 utterance = ++utterance_;
-            Output().Stop();
-            lateSamples_->Fetch(segments, [self = QPointer<Speech>(this), utterance, words] {
-                if (self != nullptr) {
-                    self->SamplesArrived(utterance, words);
-                }
-            });
+            const QStringList rest = words.mid(1);
+            const QList<ClipBook::Segment> rests = Clips().Segments(rest);
+            const bool firstHere = !rest.isEmpty() && !rests.isEmpty() &&
+                                   lateSamples_->Ready(Clips().Segments(words.mid(0, 1)));
+            if (firstHere) {
+                QByteArray first = Clips().Audio(words.front());
+                first.append(QByteArray(2 * ClipBook::kPauseSamples, '\0'));
+                Output().Play(first);
+            } else {
+                Output().Stop();
+            }
+            lateSamples_->Fetch(firstHere ? rests : segments,
+                                [self = QPointer<Speech>(this), utterance,
+                                 said = firstHere ? rest : words, firstHere] {
+                                    if (self != nullptr) {
+                                        self->SamplesArrived(utterance, said, firstHere);
+                                    }
+                                });
             return;
         }
     }
@@ -87,12 +99,33 @@ void Speech::Say(const QWidget* from, const QStringList& words) {
     Output().Play(audio);
 }
 
-void Speech::SamplesArrived(quint64 utterance, const QStringList& words) {
-    if (utterance != utterance_ || !on() || speakingWindow_ == nullptr ||
-        !speakingWindow_->isVisible() || speakingWindow_->isMinimized()) {
+void Speech::Prefetch(const QStringList& phrases) {
+    if (lateSamples_ == nullptr) {
         return;
     }
-    Output().Play(Clips().Audio(words));
+    for (const QString& phrase : phrases) {
+        const QList<ClipBook::Segment> segments = Clips().Segments({phrase});
+        if (!segments.isEmpty() && !lateSamples_->Ready(segments)) {
+            lateSamples_->Fetch(segments, [] {});
+        }
+    }
+}
+
+bool Speech::StillWanted(quint64 utterance) const {
+    return utterance == utterance_ && on() && speakingWindow_ != nullptr &&
+           speakingWindow_->isVisible() && !speakingWindow_->isMinimized();
+}
+
+// `after`: the words follow the utterance's first item, which already plays.
+void Speech::SamplesArrived(quint64 utterance, const QStringList& words, bool after) {
+    if (!StillWanted(utterance)) {
+        return;
+    }
+    if (after) {
+        Output().Append(Clips().Audio(words));
+    } else {
+        Output().Play(Clips().Audio(words));
+    }
 }
 
 // The window whose words play is watched, so that they stop when it hides or is minimised.

@@ -46,8 +46,13 @@ class Speech : public QObject {
     // still plays; nothing while off, when the window of `from` is hidden or minimised, or when a
     // phrase has no clip. With late samples not all there yet it stops what plays, has them
     // fetched and says the words once they arrive, unless by then another utterance came, the
-    // voice was switched off, or the window hid or was minimised.
+    // voice was switched off, or the window hid or was minimised; when only the first item's
+    // samples are there, it says that item at once and the rest straight after it once they
+    // arrive (an exercise's start text, fetched ahead, while its first problem comes).
     void Say(const QWidget* from, const QStringList& words);
+    // Has the samples of `phrases` fetched now where they come late, so that what says them soon
+    // after need not wait; nothing where every sample is at hand (the clips are not even read).
+    void Prefetch(const QStringList& phrases);
     // Reads the clips and makes the output now rather than at the first Say: the output opens
     // the sound device (on Linux it loads the audio module first), which takes a moment.
     void Prepare();
@@ -63,7 +68,8 @@ class Speech : public QObject {
     VoiceOutput& Output();
     void Hush();
     void WatchWindow(const QWidget* window);
-    void SamplesArrived(quint64 utterance, const QStringList& words);
+    bool StillWanted(quint64 utterance) const;
+    void SamplesArrived(quint64 utterance, const QStringList& words, bool after);
 
     ClipSource clipSource_;
     const ClipBook* clips_ = nullptr;  // once asked of clipSource_

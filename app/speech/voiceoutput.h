@@ -16,6 +16,10 @@ class VoiceOutput {
     // Starts `pcm` (kSampleRate, mono, signed 16-bit little-endian) and returns at once; what
     // still played stops first. An empty `pcm` only stops.
     virtual void Play(const QByteArray& pcm) = 0;
+    // Starts `pcm` straight after what still plays, as one sound with it, or at once when nothing
+    // plays. The voice asks it only of the web page's output, whose samples come later
+    // (clipsamples.h); any other output just plays it as Play does.
+    virtual void Append(const QByteArray& pcm) { Play(pcm); }
     // Nothing is heard afterwards until the next Play.
     virtual void Stop() = 0;
 };

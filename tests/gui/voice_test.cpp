@@ -7,6 +7,7 @@
 // hidden window; and, with samples that arrive later (as the web page fetches them), what is said
 // once they have come.
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -23,9 +24,11 @@ namespace {
 
 std::uint64_t g_clock = 1;
 
-// What the windows played: each Play's audio, and how many Stops came.
+// What the windows played: each Play's audio, with what was appended to it (heard as one sound),
+// how many Appends and how many Stops came.
 struct Heard {
     QList<QByteArray> played;
+    int appends = 0;
     int stops = 0;
 };
 
@@ -33,6 +36,14 @@ class RecordingOutput : public VoiceOutput {
   public:
     explicit RecordingOutput(Heard& heard) : heard_(heard) {}
     void Play(const QByteArray& pcm) override { heard_.played.append(pcm); }
+    void Append(const QByteArray& pcm) override {
+        ++heard_.appends;
+        if (heard_.played.isEmpty()) {
+            heard_.played.append(pcm);
+        } else {
+            heard_.played.last().append(pcm);
+        }
+    }
     void Stop() override { ++heard_.stops; }
 
   private:
@@ -43,10 +54,27 @@ QByteArray Audio(const QStringList& words) {
     return ClipBook::Embedded().Audio(words);
 }
 
-// Samples that are not there until the test lets them come: each Fetch waits for Release.
+QList<ClipBook::Segment> Segments(const QStringList& words) {
+    return ClipBook::Embedded().Segments(words);
+}
+
+bool SameSegments(const QList<ClipBook::Segment>& a, const QList<ClipBook::Segment>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.start == y.start && x.length == y.length;
+    });
+}
+
+// Samples that are not there until the test lets them come: each Fetch waits for Release. Those
+// of `alreadyHere` are there from the start (fetched ahead).
 class HeldBack : public ClipSamples {
   public:
-    bool Ready(const QList<ClipBook::Segment>&) const override { return here_; }
+    bool Ready(const QList<ClipBook::Segment>& segments) const override {
+        return here_ || std::all_of(segments.begin(), segments.end(), [this](const auto& s) {
+                   return std::any_of(alreadyHere.begin(), alreadyHere.end(), [&s](const auto& h) {
+                       return h.start == s.start && h.length == s.length;
+                   });
+               });
+    }
     void Fetch(const QList<ClipBook::Segment>& segments, std::function<void()> arrived) override {
         asked.append(segments);
         waiting_.push_back(std::move(arrived));
@@ -61,6 +89,7 @@ class HeldBack : public ClipSamples {
         }
     }
     QList<QList<ClipBook::Segment>> asked;
+    QList<ClipBook::Segment> alreadyHere;
 
   private:
     bool here_ = false;
@@ -322,6 +351,66 @@ class VoiceTest : public QObject {
         QCOMPARE(later.asked.size(), 1);
     }
 
+    // The start text fetched ahead and the first problem's samples still to come: the start text
+    // plays at once, with the pause after it, and the problem follows it as one sound once its
+    // samples arrive. Catches an opening that waits for all its samples although its first words
+    // are here (the first word late), and a problem played on its own, cutting the start text.
+    void startTextSaidWhileTheProblemComes() {
+        HeldBack later;
+        later.alreadyHere = Segments({phrases::StartRepeat()});
+        freshProgram(&later);
+        guitest::OpenRepeat(1);
+        const QByteArray start =
+            Audio({phrases::StartRepeat()}) + QByteArray(2 * ClipBook::kPauseSamples, '\0');
+        QCOMPARE(heard_.played, QList<QByteArray>{start});
+        QCOMPARE(later.asked.size(), 1);
+        QVERIFY(SameSegments(later.asked[0], Segments({repeatProblem()})));
+        later.Release();
+        QCOMPARE(heard_.played,
+                 QList<QByteArray>{Audio({phrases::StartRepeat(), repeatProblem()})});
+        QCOMPARE(heard_.appends, 1);
+    }
+
+    // The program asks for the three start texts' samples at idle after the main window's first
+    // paint, before any gesture. Catches the step left out or moved after the first word.
+    void startTextsFetchedAtIdle() {
+        HeldBack later;
+        program::DestroyWindows();
+        speech_ =
+            std::make_unique<Speech>([]() -> const ClipBook& { return ClipBook::Embedded(); },
+                                     [this] { return std::make_unique<RecordingOutput>(heard_); },
+                                     [] { return guitest::detail::Listening(); }, &later);
+        Services services = guitest::TestServices();
+        services.speech = speech_.get();
+        program::CreateMainWindow(services, &guitest::ProgramChoices());
+        program::PrepareWhenIdleAfterFirstPaint();
+        program::MainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program::MainWindow()));
+        const auto asked = [&later](const QString& phrase) {
+            return std::any_of(later.asked.begin(), later.asked.end(), [&phrase](const auto& a) {
+                return SameSegments(a, Segments({phrase}));
+            });
+        };
+        QTRY_VERIFY(asked(phrases::StartRepeat()));
+        QVERIFY(asked(phrases::StartCombination()));
+        QVERIFY(asked(phrases::StartTest()));
+        QVERIFY(heard_.played.isEmpty());
+    }
+
+    // Where every sample is at hand (the desktops), asking ahead neither reads the clips nor
+    // fetches anything. Catches the desktop's clip index read at start for nothing.
+    void prefetchWithEverySampleAtHandDoesNothing() {
+        int read = 0;
+        Speech speech(
+            [&read]() -> const ClipBook& {
+                ++read;
+                return ClipBook::Embedded();
+            },
+            [this] { return std::make_unique<RecordingOutput>(heard_); }, [] { return false; });
+        speech.Prefetch({phrases::StartRepeat(), phrases::StartTest()});
+        QCOMPARE(read, 0);
+    }
+
     // A new problem before the last one's samples came: only the newest is said, whichever
     // fetch answers.
     void aNewerUtteranceSupersedesAWaitingOne() {
@@ -336,37 +425,58 @@ class VoiceTest : public QObject {
     }
 
     // Words still waiting for their samples are dropped when their window hides or is minimised
-    // or the voice is switched off meanwhile.
+    // or the voice is switched off meanwhile. With the start text fetched ahead, the start text
+    // has played, and the problem is not added to it then, nor once the next problem came.
     void waitingWordsDropped_data() {
         QTest::addColumn<QString>("meanwhile");
-        QTest::newRow("window closed") << "close";
-        QTest::newRow("window minimised") << "minimise";
-        QTest::newRow("switched off") << "switch";
+        QTest::addColumn<bool>("startHere");
+        for (const bool startHere : {false, true}) {
+            const char* ahead = startHere ? ", start text here" : "";
+            QTest::addRow("window closed%s", ahead) << "close" << startHere;
+            QTest::addRow("window minimised%s", ahead) << "minimise" << startHere;
+            QTest::addRow("switched off%s", ahead) << "switch" << startHere;
+        }
+        QTest::newRow("next problem, start text here") << "answer" << true;
     }
     void waitingWordsDropped() {
         QFETCH(QString, meanwhile);
+        QFETCH(bool, startHere);
         HeldBack later;
+        if (startHere) {
+            later.alreadyHere = Segments({phrases::StartRepeat()});
+        }
         freshProgram(&later);
         guitest::OpenRepeat(1);
+        const QList<QByteArray> before = heard_.played;
+        QCOMPARE(before.size(), startHere ? 1 : 0);
         if (meanwhile == "close") {
             QTest::mouseClick(guitest::Find(program::PracticeWindow(), "Panel2"), Qt::LeftButton);
             QVERIFY(!program::PracticeWindow()->isVisible());
         } else if (meanwhile == "minimise") {
             program::PracticeWindow()->showMinimized();
             QCoreApplication::processEvents();
-        } else {
+        } else if (meanwhile == "switch") {
             clickSwitch(program::PracticeWindow());
             QVERIFY(!speech_->on());
+        } else {
+            guitest::AnswerRight(program::PracticeWindow());
         }
+        const QString next = repeatProblem();
         later.Release();
-        QVERIFY(heard_.played.isEmpty());
+        QCOMPARE(heard_.appends, 0);
+        if (meanwhile == "answer") {
+            // Only the newest problem is said, on its own.
+            QCOMPARE(heard_.played, before + QList<QByteArray>{Audio({next})});
+            return;
+        }
+        QCOMPARE(heard_.played, before);
         if (meanwhile == "minimise") {
             // Shown again, the window speaks at its next problem.
             program::PracticeWindow()->showNormal();
             QCoreApplication::processEvents();
             guitest::Activate(program::PracticeWindow());
             guitest::AnswerRight(program::PracticeWindow());
-            QCOMPARE(heard_.played, QList<QByteArray>{Audio({repeatProblem()})});
+            QCOMPARE(heard_.played, before + QList<QByteArray>{Audio({repeatProblem()})});
         }
     }
 };

@@ -1,33 +1,41 @@
 # SPDX-FileCopyrightText: 2026 Fuwariko developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Hears the web page: Debian's Chromium, headless over the DevTools protocol, plays into a
-PulseAudio server of the play's own (tests/lib/heard.py), whose null sink's monitor is recorded
-while a repeat round at the easiest level is played by keys, each problem answered from what the
-voice said.
+"""Hears the web page: a browser plays into a PulseAudio server of the play's own
+(tests/lib/heard.py), whose null sink's monitor is recorded while a repeat round at the easiest
+level is played by keys, each problem answered from what the voice said. Debian's Chromium runs
+headless over the DevTools protocol; WebKitGTK's MiniBrowser through its WebDriver, in the X
+server that the caller gives it (xvfb-run), playing through GStreamer's pulsesink.
 
-usage: play_voice.py SITE_DIR BUILD_DIR
+usage: play_voice.py chromium|webkit SITE_DIR BUILD_DIR
 
 BUILD_DIR is the web build's folder: its voice/clips holds the clips (the index and the block of
 samples) and the chunk table, what the page's voice is made of. The play checks, from what the
-browser shows over the protocol and what the sink hears:
-  - the first visit fetches no chunk of the voice before the first utterance is wanted;
+page reports (its resource timing, and each start of an audio source, which the play watches) and
+what the sink hears:
+  - before the first key, the page has fetched the chunks of the three start texts and no other,
+    and has made no audio context (one made before a gesture stays suspended, and Chromium warns
+    on its console that it "was not allowed to start"; headless, it does not warn);
   - the round's opening and each new problem are heard: of the easiest level's sixteen sums (after
     the start text at the opening) the one whose clip matches the recording best must match it as
     the other real-audio plays judge (heard.py), and its sum, typed, must be taken as the right
-    answer; each utterance starts one more AudioBufferSource in the page's AudioContext (the
-    protocol's WebAudio domain), which runs; each chunk the utterance's words need has been
-    fetched (the Network domain) once, not again;
+    answer; the opening, its start text played at once and its problem after it, is heard as the
+    one clip of both with the pause between; each problem starts one more sounding source in the
+    page's audio context, which runs; each chunk the utterance's words need has been fetched
+    once, not again;
   - with the speaker switch clicked off, two problems are silent and start no source; clicked on
     again, the next problem is heard;
-  - every chunk fetched is in the service worker's cache of chunks; with the server stopped, the
-    page opened again says the round's opening when its chunks are all kept, and nothing
-    otherwise; a chunk fetched before comes whole from the worker, one never wanted not at all
-    (the worker keeps none ahead).
-It also prints the time from each key's release to the first sound (measured, not judged).
+  - in Chromium, every chunk fetched is in the service worker's cache of chunks; with the server
+    stopped, the page opened again says the round's opening when its chunks are all kept, its
+    start text alone when only the start texts' were, and nothing otherwise; a chunk fetched
+    before comes whole from the worker, one never wanted not at all (the worker keeps none
+    ahead).
+It also prints the first word, from the keydown of the Enter that opens the round reaching the
+page to the opening's first sound, and from each answer's key release to its problem's first sound
+(measured, not judged: bench/web_first_word.py is the benchmark).
 
-Screenshots go to OUTPUT_DIR (BUILD_DIR) as web-voice-*.png; a failure leaves
-web-voice-failure.png and the recording as web-voice-recording.raw (16 kHz mono s16le).
+Screenshots go to OUTPUT_DIR (BUILD_DIR) as web-voice-*.png (web-webkit-voice-*.png in WebKit);
+a failure leaves its -failure.png and the recording as its -recording.raw (16 kHz mono s16le).
 """
 
 import os
@@ -40,13 +48,14 @@ import time
 
 import heard
 from pixelplay import (
-    ROUND, ROUND_BAR, ROUND_BOX, Failure, count, is_blue_fill, log, wait_until)
+    MAIN, ROUND, ROUND_BAR, ROUND_BOX, Failure, count, is_blue_fill, log, wait_until)
 import cdp
-from play_browser import PageScreen, open_page
+from play_browser import PageScreen, WebKitDriver, open_page, wait_page
 
 PLAY_SECONDS = 300
 KEY_HOLD = 0.12
 START_TEXT = "くりかえし練習をはじめます"
+START_TEXTS = [START_TEXT, "くみあわせ基本練習をはじめます", "テストをはじめます"]
 EASIEST = [(a, b) for a in range(1, 5) for b in range(1, 5)]  # the easiest level's sums
 SPEAKER_SWITCH = 32  # its centre from the window's right and bottom edges (app/speakerswitch.h)
 QUIET = 0.7  # seconds of silence after its sound by which an utterance has ended
@@ -74,28 +83,59 @@ class ChunkTable:
                 if start < segment[0] + segment[1] and segment[0] < end}
 
 
-class Page:
-    """What the browser reports of the page's voice: the chunk requests and the audio nodes."""
+# Watches the page's audio: each start of a source that sounds (the page's silence that opens the
+# device at the first gesture is left out) and its context's state then; and when each keydown
+# reaches the page or the program's frame (Qt's hidden text input, which takes the keys, is in the
+# page), on the page's clock.
+WATCH_JS = """(() => {
+  if (globalThis.voiceMarks) return true;
+  const marks = globalThis.voiceMarks = { sounding: 0, states: [], keys: [] };
+  const frame = document.getElementById('screen').contentWindow;
+  for (const view of [window, frame]) {
+    const shift = view.performance.timeOrigin - performance.timeOrigin;
+    view.addEventListener('keydown', () => marks.keys.push(view.performance.now() + shift), true);
+  }
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const samples = this.buffer ? this.buffer.getChannelData(0) : [];
+    if (samples.some(sample => sample !== 0)) {
+      marks.sounding += 1;
+      marks.states.push(this.context.state);
+      marks.started = [...(marks.started || []), performance.now()];
+    }
+    return start.apply(this, args);
+  };
+  return true;
+})()"""
+PAGE_JS = """(() => {
+  const marks = globalThis.voiceMarks || { sounding: 0, states: [] };
+  const voice = globalThis.fuwarikoVoice;
+  return { requests: performance.getEntriesByType('resource').map(e => e.name)
+             .filter(name => name.includes('/voice/')).map(name => name.split('/').pop()),
+           sources: marks.sounding, states: marks.states, keys: marks.keys || [],
+           context: voice && voice.context ? voice.context.state : null };
+})()"""
 
-    def __init__(self, browser):
-        self.browser = browser
-        self.read = 0
-        self.requests = []  # chunk file names, in order
+
+class Page:
+    """What the page reports of its voice: the chunk files fetched, in order (its resource
+    timing), the sounding sources started, and its audio context's state."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        driver.evaluate(WATCH_JS)
+        self.requests = []
         self.sources = 0
         self.states = []
+        self.context = None
 
     def update(self):
-        self.browser.send("Runtime.evaluate", expression="0")  # brings the events in
-        for event in self.browser.events[self.read:]:
-            method, params = event["method"], event["params"]
-            if method == "Network.requestWillBeSent" and "/voice/" in params["request"]["url"]:
-                self.requests.append(params["request"]["url"].rsplit("/", 1)[1])
-            elif method == "WebAudio.audioNodeCreated":
-                if params["node"]["nodeType"] == "AudioBufferSource":
-                    self.sources += 1
-            elif method in ("WebAudio.contextCreated", "WebAudio.contextChanged"):
-                self.states.append(params["context"]["contextState"])
-        self.read = len(self.browser.events)
+        found = self.driver.evaluate(PAGE_JS)
+        self.requests = found["requests"]
+        self.sources = found["sources"]
+        self.states = found["states"] + ([found["context"]] if found["context"] else [])
+        self.context = found["context"]
+        self.keys = found["keys"]
         return self
 
 
@@ -107,6 +147,20 @@ def release(screen, key):
     time.sleep(KEY_HOLD)
     screen.driver.key(False, params)
     return screen.recorder.now()
+
+
+def press_opening(screen, page):
+    """Enter, which opens the repeat practice from the main window: the recording's places at the
+    release and at the keydown's arrival in the page. The arrival is placed by the page's clock
+    from a moment just before the press, so that a slow driver (WebKit's takes a few hundred ms
+    for the press and the release) does not count; it may fall a few ms early, never late."""
+    before = screen.recorder.now()
+    clock = screen.driver.evaluate("performance.now()")
+    moment = release(screen, ENTER)
+    keys = [key for key in page.update().keys if key >= clock]
+    if not keys:
+        raise Failure("the Enter's keydown never reached the page")
+    return moment, before + round((keys[0] - clock) / 1000 * heard.RATE)
 
 
 def digit_key(digit):
@@ -133,6 +187,12 @@ def hear(screen, clips, candidates, moment, what):
     """The candidate (a list of phrases) heard from `moment` on, judged as heard.py judges; its
     delay from `moment` to its first sound."""
     recording = wait_utterance(screen.recorder, moment)
+    # A pause longer than QUIET inside the utterance (its second part late) ends the wait early:
+    # the recording is then waited for until the longest candidate could have ended.
+    longest = moment + max(clips.audio(words).size for words in candidates) + heard.RATE // 2
+    wait_until("the recording to reach the utterance's end",
+               lambda: screen.recorder.now() >= longest, seconds=10)
+    recording = screen.recorder.samples()
     best = None
     for words in candidates:
         found = heard.heard_as(recording, clips.audio(words), moment)
@@ -206,32 +266,68 @@ def check_fetched(page, table, clips, words, what):
         raise Failure(f"{what}: chunks fetched more than once: {sorted(twice)}")
 
 
-def play(site, build, outdir, recorder):
+def open_browser(engine, url, recorder):
+    """The browser playing into the recorder's sink, the page open at `url`: (browser or None,
+    screen)."""
+    if engine == "chromium":
+        browser = cdp.Chromium(width=1280, height=900, sound_server=recorder.server)
+        for domain in ("Page", "Runtime"):
+            browser.send(f"{domain}.enable")
+        screen, _ = open_page(browser, url)
+    else:
+        os.environ["PULSE_SERVER"] = recorder.server
+        driver = WebKitDriver()
+        browser = None
+        screen = PageScreen(driver)
+        try:
+            driver.driver.get(url)
+            screen.wait_window(MAIN[0], seconds=120)
+            wait_page(screen, "the loading view to go", "document.getElementById('loading').hidden")
+        except Exception:
+            driver.close()
+            raise
+        time.sleep(0.5)
+    screen.recorder = recorder
+    return browser, screen
+
+
+def play(engine, site, build, outdir, recorder):
     clips = heard.Clips(os.path.join(build, "voice", "clips"))
     table = ChunkTable(os.path.join(build, "voice", "clips", "chunks", "chunks.txt"))
     server = cdp.Server(site)
     url = server.start()
-    browser = cdp.Chromium(width=1280, height=900, sound_server=recorder.server)
+    browser, screen = open_browser(engine, url, recorder)
+    prefix = "web-voice" if engine == "chromium" else "web-webkit-voice"
     try:
-        for domain in ("Page", "Runtime", "Network", "WebAudio"):
-            browser.send(f"{domain}.enable")
-        screen, main = open_page(browser, url)
-        screen.recorder = recorder
-        page = Page(browser).update()
-        if page.requests:
-            raise Failure(f"chunks fetched before any word was wanted: {page.requests}")
-        log(f"main window up; no chunk fetched; the page's audio: {page.states}")
+        page = Page(screen.driver)
+        starts = table.names(clips.segments(START_TEXTS))
+        # The start texts' chunks are asked for at idle after the first frame.
+        wait_until("the start texts' chunks", lambda: starts <= set(page.update().requests),
+                   seconds=20)
+        if set(page.requests) != starts:
+            raise Failure(f"before any word was wanted the page fetched {sorted(page.requests)}, "
+                          f"not the start texts' {sorted(starts)}")
+        if page.context is not None:
+            raise Failure(f"an audio context made before the first gesture ({page.context})")
+        log(f"main window up; the start texts' {len(starts)} chunks fetched, no other; no audio "
+            "context yet")
 
         delays = []
-        moment = release(screen, ENTER)
+        moment, pressed = press_opening(screen, page)
         window = screen.wait_window(ROUND[0])
         words, delay = hear(screen, clips, [[START_TEXT, sum_words(*s)] for s in EASIEST], moment,
                             "the opening")
+        log(f"the first word: the opening's first sound "
+            f"{delay * 1000 + (moment - pressed) / heard.RATE * 1000:.0f} ms after the Enter's "
+            "keydown reached the page")
         delays.append(delay)
         time.sleep(0.3)
         empty_box = screen.grab(window, ROUND_BOX)
-        screen.screenshot(os.path.join(outdir, "web-voice-round.png"))
-        sources = 0
+        screen.screenshot(os.path.join(outdir, f"{prefix}-round.png"))
+        # The start text plays at once and its problem after it; the two play as one source
+        # where the problem's chunks had come with the start texts'.
+        opening_sources = 1 if table.names(clips.segments(words[1:])) <= starts else 2
+        sources = opening_sources - 1
         for problem in range(1, 11):
             what = f"problem {problem}"
             page.update()
@@ -250,7 +346,7 @@ def play(site, build, outdir, recorder):
                 click_switch(screen, window)
                 log("speaker switch clicked off")
                 time.sleep(0.3)
-                screen.screenshot(os.path.join(outdir, "web-voice-switch-off.png"))
+                screen.screenshot(os.path.join(outdir, f"{prefix}-switch-off.png"))
             if problem == 9:
                 click_switch(screen, window)
                 log("speaker switch clicked on")
@@ -270,6 +366,8 @@ def play(site, build, outdir, recorder):
             f"ms, range {min(delays) * 1000:.0f}-{max(delays) * 1000:.0f} ms over "
             f"{len(delays)} utterances")
 
+        if engine == "webkit":
+            return
         page.update()
         fetched = set(page.requests)
         kept = set(wait_until("the worker's cache of chunks", lambda: browser.evaluate("""
@@ -287,24 +385,34 @@ def play(site, build, outdir, recorder):
         browser.send("Page.reload", ignoreCache=False)
         screen, main = open_page(browser, url)
         screen.recorder = recorder
+        Page(screen.driver)
         moment = release(screen, ENTER)
         screen.wait_window(ROUND[0])
-        recording = wait_utterance(recorder, moment, seconds=5)
+        wait_utterance(recorder, moment, seconds=5)
+        # Long enough for the whole opening, where only its start text was kept and said.
+        time.sleep(2)
+        recording = recorder.samples()
         scored = [(heard.heard_as(recording, clips.audio([START_TEXT, sum_words(*s)]), moment),
                    s) for s in EASIEST]
         scored = [(found[0], s) for found, s in scored if found is not None]
         best = max(scored) if scored else None
+        start_alone = heard.heard_as(recording, clips.audio([START_TEXT]), moment)
         if best is not None and best[0] >= heard.MIN_CORRELATION:
             words = [START_TEXT, sum_words(*best[1])]
             if not table.names(clips.segments(words)) <= kept:
                 raise Failure(f"offline, {words} was heard without its chunks in the cache")
             log(f"offline: the opening {' / '.join(words)!r} heard from the worker's cache "
                 f"(correlation {best[0]:.3f})")
+        elif start_alone is not None and start_alone[0] >= heard.MIN_CORRELATION and \
+                abs(start_alone[1] - start_alone[2]) <= heard.LENGTH_TOLERANCE:
+            # The start text, fetched ahead and kept, plays; the problem's chunks were not.
+            log("offline: the start text heard from the worker's cache, the problem's chunks not "
+                f"kept (correlation {start_alone[0]:.3f})")
         else:
             peak = float(abs(recording[moment:]).max()) if recording.size > moment else 0.0
             if peak > heard.SOUND:
                 raise Failure("offline: an opening was heard that matches no clip")
-            log("offline: the opening's problem was not heard online, so not kept: silence")
+            log("offline: the opening was not kept: silence")
         # What was heard once comes from the worker offline; what was not was never fetched
         # ahead, at install or since.
         heard_once = sorted(fetched)[0]
@@ -318,22 +426,24 @@ def play(site, build, outdir, recorder):
             raise Failure(f"offline, the chunk {heard_once} heard before is not served whole")
         if sizes[never] != "failed":
             raise Failure(f"offline, the chunk {never} never wanted was served: kept ahead")
-        screen.screenshot(os.path.join(outdir, "web-voice-offline.png"))
+        screen.screenshot(os.path.join(outdir, f"{prefix}-offline.png"))
     except Failure:
         try:
-            PageScreen.last.screenshot(os.path.join(outdir, "web-voice-failure.png"))
+            PageScreen.last.screenshot(os.path.join(outdir, f"{prefix}-failure.png"))
         except Exception as error:
             log(f"no screenshot: {error}")
         raise
     finally:
-        browser.close()
+        (browser or screen.driver).close()
+        server.stop()
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4 or sys.argv[1] not in ("chromium", "webkit"):
         print(__doc__, file=sys.stderr)
         return 2
-    site, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    engine = sys.argv[1]
+    site, build = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
 
     def stop(signum, frame):
         raise Failure("out of time")
@@ -344,12 +454,13 @@ def main():
     folder = tempfile.mkdtemp(prefix="fuwariko-voice-")
     recorder = heard.Recorder(folder, log)
     try:
-        play(site, build, build, recorder)
+        play(engine, site, build, build, recorder)
         log("PASS")
         return 0
     except Failure as error:
         log(f"FAIL: {error}")
-        shutil.copyfile(recorder.path, os.path.join(build, "web-voice-recording.raw"))
+        name = "web-voice" if engine == "chromium" else "web-webkit-voice"
+        shutil.copyfile(recorder.path, os.path.join(build, f"{name}-recording.raw"))
         return 1
     finally:
         recorder.stop()

@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/web/clipchunks.h"
+#include "platform/web/webaudio.h"
 #include "speech/clipbook.h"
 #include "speech/speech.h"
 #include "speech/voiceoutput.h"
@@ -211,6 +212,7 @@ std::unique_ptr<Speech> MakeVoice(std::function<bool()> listening) {
     if (voice.book.size() == 0 || voice.chunks.count() == 0) {
         return nullptr;
     }
+    WakeAudioAtTheFirstGesture();
     return std::make_unique<Speech>(voice.book, SystemVoiceOutput, std::move(listening),
                                     &voice.chunks);
 }
