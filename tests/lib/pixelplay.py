@@ -16,6 +16,7 @@ click(window, point).
 """
 
 import os
+import signal
 import time
 
 import places
@@ -29,6 +30,24 @@ class Failure(Exception):
 
 def log(message):
     print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def run_within(seconds, play, passed):
+    """Runs play() with a bound of `seconds`, which SIGTERM (CTest's timeout) also ends, as a
+    Failure: 0 when it passes, with `passed` logged, or 1 with the failure logged."""
+    def stop(signum, frame):
+        raise Failure("out of time")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGALRM, stop)
+    signal.alarm(seconds)
+    try:
+        play()
+        log(passed)
+        return 0
+    except Failure as error:
+        log(f"FAIL: {error}")
+        return 1
 
 
 class WindowWaits:

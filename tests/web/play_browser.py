@@ -25,10 +25,7 @@ Screenshots go to OUTPUT_DIR as web-<browser>-*.png; a failure leaves web-<brows
 import io
 import os
 import re
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 from PIL import Image
@@ -37,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 import places  # noqa: E402  (the windows' fixed places)
 from pixelplay import (  # noqa: E402
     MAIN, ROUND, ROUND_BAR, ROUND_BOX, SHEET, SHEET_CLOSE, TEST_START, Failure, WindowWaits, count,
-    is_blue_fill, log, play_windows, sheet_places, wait_until)
+    is_blue_fill, log, play_windows, run_within, sheet_places, wait_until)
 import cdp  # noqa: E402
 
 PLAY_SECONDS = 420
@@ -977,20 +974,9 @@ def main():
         return 2
     engine, site, outdir = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     os.makedirs(outdir, exist_ok=True)
-
-    def stop(signum, frame):
-        raise Failure("out of time")
-
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGALRM, stop)
-    signal.alarm(PLAY_SECONDS)
-    try:
-        (play_chromium if engine == "chromium" else play_webkit)(site, outdir)
-        log(f"{engine}: the whole play passed")
-        return 0
-    except Failure as error:
-        log(f"FAIL: {error}")
-        return 1
+    return run_within(
+        PLAY_SECONDS, lambda: (play_chromium if engine == "chromium" else play_webkit)(site, outdir),
+        f"{engine}: the whole play passed")
 
 
 if __name__ == "__main__":

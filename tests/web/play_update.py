@@ -21,14 +21,13 @@ import os
 import pathlib
 import re
 import shutil
-import signal
 import sys
 import tempfile
 import time
 
 import cdp
 import places
-from pixelplay import MAIN, ROUND, Failure, log
+from pixelplay import MAIN, ROUND, Failure, log, run_within
 from play_browser import PageScreen, answer_by_taps, open_page, wait_page
 
 PLAY_SECONDS = 300
@@ -184,7 +183,7 @@ def play(site, outdir):
 
         # Closing the round is the first free moment.
         screen.click(window, places.centre(ROUND[0], "Panel2"))
-        main = running(screen, "B", b_build, b_loader)
+        running(screen, "B", b_build, b_loader)
         screen.screenshot(os.path.join(outdir, "web-update-b.png"))
 
         # Only the main window shows: build C is taken as soon as it has come. (The update asked
@@ -231,20 +230,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     os.makedirs(sys.argv[2], exist_ok=True)
-
-    def stop(signum, frame):
-        raise Failure("out of time")
-
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGALRM, stop)
-    signal.alarm(PLAY_SECONDS)
-    try:
-        play(sys.argv[1], os.path.abspath(sys.argv[2]))
-        log("the update play passed")
-        return 0
-    except Failure as error:
-        log(f"FAIL: {error}")
-        return 1
+    return run_within(PLAY_SECONDS, lambda: play(sys.argv[1], os.path.abspath(sys.argv[2])),
+                      "the update play passed")
 
 
 if __name__ == "__main__":

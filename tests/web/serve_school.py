@@ -34,7 +34,7 @@ import tempfile
 import time
 
 import cdp
-from pixelplay import Failure, log
+from pixelplay import Failure, log, run_within
 from play_browser import PageScreen, open_page, wait_page
 
 PLAY_SECONDS = 240
@@ -343,21 +343,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     os.makedirs(sys.argv[4], exist_ok=True)
-
-    def stop(signum, frame):
-        raise Failure("out of time")
-
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGALRM, stop)
-    signal.alarm(PLAY_SECONDS)
-    try:
-        play(pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]),
-             pathlib.Path(sys.argv[3]), os.path.abspath(sys.argv[4]))
-        log("the school's server passed")
-        return 0
-    except Failure as error:
-        log(f"FAIL: {error}")
-        return 1
+    return run_within(PLAY_SECONDS, lambda: play(
+        pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]),
+        os.path.abspath(sys.argv[4])), "the school's server passed")
 
 
 if __name__ == "__main__":
