@@ -15,9 +15,11 @@
 #                      the browsers, and the static site in build-web. It runs on Debian 13;
 #                      elsewhere in a Debian 13 tree kept in the cache (.ci/debian13, as root).
 #   ./dev.sh release   the release's files in dist/ (README.md, "How to get it"); with --check,
-#                      two releases from two clones compared file by file. With
+#                      two releases from two clones compared file by file (as root, the second
+#                      one's packages and site built as another account). With
 #                      FUWARIKO_RELEASE_DEBIAN13=1 it adds the Debian 13 package, built in a
-#                      fresh Debian 13 tree (.ci/debian13, as root) by ./dev.sh release-deb
+#                      fresh Debian 13 tree (.ci/debian13, as root) by ./dev.sh release-deb; the
+#                      site is built by ./dev.sh release-site (in the web's tree on Debian 12)
 # The continuous integration (.ci/run) also calls the steps that these commands begin with, so as to
 # run them first and beside one another: ./dev.sh packages (every package of this machine's
 # commands, in one apt run), ./dev.sh qt-windows and ./dev.sh qt-web (Qt for each, into the cache).
@@ -206,13 +208,15 @@ dev_web_in_debian13() {
 }
 
 # The release in dist/, every file named with the version of packaging/releases.txt: the Debian 12
-# package, the Windows installer and zip, the web site as one zip (from build-web/, or the folder
-# FUWARIKO_RELEASE_SITE names, when there is one), the source archive and SHA256SUMS. Built from
-# this checkout in folders of their own (build-release, build-release-windows), without tests,
-# dated by the last commit (SOURCE_DATE_EPOCH), with no path of this checkout in the programs.
+# package, the Windows installer and zip, the web site as one zip, the source archive and
+# SHA256SUMS. Each is built from this checkout's last commit in folders of its own
+# (build-release, build-release-windows, build-release-wasm and the site in build-release-site),
+# without tests, dated by the last commit (SOURCE_DATE_EPOCH), with no path of the folder it was
+# built in, and with the file modes of umask 022 whatever the account's.
 dev_release() {
+    umask 022
     install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
-    local version deb site
+    local version deb
     version=$(python3 packaging/releases.py version packaging/releases.txt)
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
     export SOURCE_DATE_EPOCH
@@ -236,13 +240,9 @@ dev_release() {
     cp "build-release-windows/fuwariko-$version-setup.exe" \
         "build-release-windows/fuwariko-$version-windows-x86_64.zip" dist/
 
-    site=${FUWARIKO_RELEASE_SITE:-build-web}
-    if [ -f "$site/index.html" ]; then
-        python3 packaging/release_archive.py "$site" "dist/fuwariko-$version-web.zip" \
-            "fuwariko-$version-web"
-    else
-        echo "== no site in $site (./dev.sh web makes it): the release has no web archive"
-    fi
+    dev_release_site
+    python3 packaging/release_archive.py build-release-site "dist/fuwariko-$version-web.zip" \
+        "fuwariko-$version-web"
     git archive --format=tar.gz --prefix="fuwariko-$version/" \
         -o "dist/fuwariko-$version-source.tar.gz" HEAD
     (cd dist && sha256sum -- fuwariko* >SHA256SUMS)
@@ -250,9 +250,38 @@ dev_release() {
     cat dist/SHA256SUMS
 }
 
+# With FUWARIKO_RELEASE_USER set, and as root, a release step (./dev.sh STEP) runs as that account
+# (made when missing) in a clone of the last commit in its home, with a cache of its own (the
+# voice rendered afresh; Qt for the web, FUWARIKO_QT_WEB, read where it is), and what the step writes
+# (OUTPUT, a file or a folder of the clone) is copied into this checkout; the clone then goes.
+# Nothing of the account's name, home or umask may reach the files: --check builds its second
+# release this way. Returns 1 when the step is to run here instead.
+release_as_user() { # STEP OUTPUT
+    local user=${FUWARIKO_RELEASE_USER:-} home clone
+    [ -n "$user" ] && [ "$(id -u)" -eq 0 ] || return 1
+    id -u "$user" >/dev/null 2>&1 ||
+        useradd --create-home --user-group --shell /usr/sbin/nologin "$user"
+    home=$(getent passwd "$user" | cut -d: -f6)
+    clone=$(mktemp -d "$home/fuwariko-release.XXXXXX")
+    git clone -q --no-local . "$clone"
+    chown -R "$user:" "$clone"
+    echo "== ./dev.sh $1 as $user in $clone"
+    runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" LANG=C.UTF-8 \
+        PATH="$PATH" FUWARIKO_CACHE="$home/.cache/fuwariko" FUWARIKO_QT_WEB="${FUWARIKO_QT_WEB:-}" \
+        /bin/bash -c 'cd "$0" && exec ./dev.sh "$1"' "$clone" "$1"
+    rm -rf "$2"
+    mkdir -p "$(dirname "$2")"
+    cp -r "$clone/$2" "$2"
+    rm -rf "$clone"
+}
+
 # The release's Debian package of this machine's release, in build-release/.
 dev_release_deb() {
+    umask 022
     install_missing "${deb_packages[@]}"
+    if release_as_user release-deb build-release; then
+        return
+    fi
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
     export SOURCE_DATE_EPOCH
     cmake --preset default -B build-release -DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF \
@@ -266,7 +295,8 @@ dev_release_deb() {
 dev_release_deb_in_debian13() { # OUTPUT
     local tree home deb
     tree=$(mktemp -d)
-    "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" .ci/debian13 ./dev.sh release-deb
+    "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" \
+        FUWARIKO_RELEASE_USER="${FUWARIKO_RELEASE_USER:-}" .ci/debian13 ./dev.sh release-deb
     home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
     deb=("$tree$home"/fuwariko/build-release/fuwariko_*.deb)
     cp "${deb[0]}" "$1"
@@ -276,17 +306,58 @@ dev_release_deb_in_debian13() { # OUTPUT
     fi
 }
 
+# The release's web site in build-release-site/: the page's program built without its tests, and
+# the static site around it. On Debian 12, in the web's Debian 13 tree (as ./dev.sh web).
+dev_release_site() {
+    umask 022
+    . /etc/os-release
+    if [ "${VERSION_CODENAME:-}" = bookworm ]; then
+        local tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web} home
+        "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" \
+            FUWARIKO_RELEASE_USER="${FUWARIKO_RELEASE_USER:-}" .ci/debian13 ./dev.sh release-site
+        home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
+        rm -rf build-release-site
+        cp -r "$tree$home/fuwariko/build-release-site" build-release-site
+        return
+    fi
+    local qt=${FUWARIKO_QT_WEB:-}
+    [ -n "$qt" ] || qt=$(dev_qt_web | tail -n 1)
+    export FUWARIKO_QT_WEB=$qt
+    if release_as_user release-site build-release-site; then
+        return
+    fi
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH EMSDK=/usr/share/emscripten
+    rm -rf build-release-wasm build-release-site
+    cmake --preset web -B build-release-wasm -DFUWARIKO_BUILD_TESTS=OFF \
+        -DFUWARIKO_BUILD_BENCH=OFF "-DFUWARIKO_SITE_DIR=$PWD/build-release-site" \
+        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=."
+    cmake --build build-release-wasm --target site -j "$(nproc)"
+}
+
 # Two releases of this checkout's last commit, each from a clone in a folder of its own, one after
 # the other, compared file by file (with Debian's diffoscope, when it is installed, for what
-# differs). Both archive this checkout's site, when it has one.
+# differs). As root, the second release's packages and site are built as another account
+# (fuwariko-release, made for the check and removed after it).
 dev_release_check() {
-    local work run status=0 name site
+    local work run status=0 name made_user=
     work=$(mktemp -d)
-    site=$(realpath -m "${FUWARIKO_RELEASE_SITE:-build-web}")
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "== not root: both releases are built as $(id -un)"
+    elif ! id -u fuwariko-release >/dev/null 2>&1; then
+        made_user=1
+    fi
     for run in first second-run; do
         git clone -q --no-local . "$work/$run"
-        (cd "$work/$run" && FUWARIKO_RELEASE_SITE=$site ./dev.sh release)
+        if [ "$run" = first ]; then
+            (cd "$work/$run" && FUWARIKO_RELEASE_USER= ./dev.sh release)
+        else
+            (cd "$work/$run" && FUWARIKO_RELEASE_USER=fuwariko-release ./dev.sh release)
+        fi
     done
+    if [ -n "$made_user" ]; then
+        userdel -r fuwariko-release 2>/dev/null || true
+    fi
     echo "== the two releases compared"
     for name in $(cd "$work/first/dist" && ls); do
         if cmp -s "$work/first/dist/$name" "$work/second-run/dist/$name"; then
@@ -322,6 +393,7 @@ case "${1:-run}" in
     qt-windows) dev_qt_windows ;;
     qt-web) dev_qt_web ;;
     release-deb) dev_release_deb ;;
+    release-site) dev_release_site ;;
     release)
         if [ "${2:-}" = --check ]; then
             dev_release_check
