@@ -255,10 +255,12 @@ dev_release() {
 # voice rendered afresh; Qt for the web, FUWARIKO_QT_WEB, read where it is), and what the step writes
 # (OUTPUT, a file or a folder of the clone) is copied into this checkout; the clone then goes.
 # Nothing of the account's name, home or umask may reach the files: --check builds its second
-# release this way. Returns 1 when the step is to run here instead.
+# release this way.
+release_as_another_user() {
+    [ -n "${FUWARIKO_RELEASE_USER:-}" ] && [ "$(id -u)" -eq 0 ]
+}
 release_as_user() { # STEP OUTPUT
-    local user=${FUWARIKO_RELEASE_USER:-} home clone
-    [ -n "$user" ] && [ "$(id -u)" -eq 0 ] || return 1
+    local user=$FUWARIKO_RELEASE_USER home clone
     id -u "$user" >/dev/null 2>&1 ||
         useradd --create-home --user-group --shell /usr/sbin/nologin "$user"
     home=$(getent passwd "$user" | cut -d: -f6)
@@ -279,7 +281,8 @@ release_as_user() { # STEP OUTPUT
 dev_release_deb() {
     umask 022
     install_missing "${deb_packages[@]}"
-    if release_as_user release-deb build-release; then
+    if release_as_another_user; then
+        release_as_user release-deb build-release
         return
     fi
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -323,7 +326,8 @@ dev_release_site() {
     local qt=${FUWARIKO_QT_WEB:-}
     [ -n "$qt" ] || qt=$(dev_qt_web | tail -n 1)
     export FUWARIKO_QT_WEB=$qt
-    if release_as_user release-site build-release-site; then
+    if release_as_another_user; then
+        release_as_user release-site build-release-site
         return
     fi
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -347,16 +351,22 @@ dev_release_check() {
     elif ! id -u fuwariko-release >/dev/null 2>&1; then
         made_user=1
     fi
+    local user failed=
     for run in first second-run; do
         git clone -q --no-local . "$work/$run"
-        if [ "$run" = first ]; then
-            (cd "$work/$run" && FUWARIKO_RELEASE_USER= ./dev.sh release)
-        else
-            (cd "$work/$run" && FUWARIKO_RELEASE_USER=fuwariko-release ./dev.sh release)
-        fi
+        user=
+        [ "$run" = first ] || user=fuwariko-release
+        (cd "$work/$run" && FUWARIKO_RELEASE_USER=$user ./dev.sh release) || {
+            failed=$run
+            break
+        }
     done
     if [ -n "$made_user" ]; then
         userdel -r fuwariko-release 2>/dev/null || true
+    fi
+    if [ -n "$failed" ]; then
+        echo "== the $failed release failed: the clones are kept in $work"
+        return 1
     fi
     echo "== the two releases compared"
     for name in $(cd "$work/first/dist" && ls); do

@@ -28,6 +28,11 @@ def git(source, *args):
 
 
 def from_git(source, prefix, output):
+    # Files whose status times changed since the checkout (handed to another account, copied
+    # with their modes) look changed until the index is refreshed, and "stash create" then
+    # finds nothing to save and fails. A checkout that cannot write its index stays as it is.
+    subprocess.run(["git", "-C", source, "update-index", "-q", "--refresh"],
+                   capture_output=True)
     commit = git(source, "stash", "create") or git(source, "rev-parse", "HEAD")
     tree = git(source, "rev-parse", commit + "^{tree}")
     stamp = output + ".tree"

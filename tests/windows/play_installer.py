@@ -21,7 +21,7 @@ import subprocess
 import sys
 import time
 
-from play_wine import MAIN, Failure, Screen, check_client, log, run
+from play_wine import MAIN, Failure, Screen, check_client, end_by_alt_c, log, run
 
 NAME = "ふわりこ計算練習"
 KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fuwariko"
@@ -93,10 +93,7 @@ def play(setup, outdir, env):
     time.sleep(0.5)
     check_client(screen, main, MAIN)
     screen.screenshot(os.path.join(outdir, "wine-installed.png"))
-    screen.key("c", modifier="alt")
-    status = process.wait(timeout=20)
-    if status != 0:
-        raise Failure(f"the installed program ended with status {status} after Alt+C")
+    end_by_alt_c(screen, main, process, "the installed program")
     log("the installed program showed its main window and ended with status 0")
 
     result = wine(env, os.path.join(installed, "uninstall.exe"), "/S")

@@ -177,6 +177,7 @@ def start_program(pages, scale):
     pages.count += 1
     shot = f"installer-{pages.tag}-{pages.count}-started.png"
     screen.screenshot(os.path.join(pages.outdir, shot))
+    screen.wait_active(main)
     screen.key("c", modifier="alt")
     screen.wait_window(MAIN[0], present=False, seconds=20)
     log("the program the last page started showed its main window, and Alt+C ended it")

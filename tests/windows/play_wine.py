@@ -65,6 +65,18 @@ class Screen(WindowWaits):
                 found[name if isinstance(name, str) else name.decode()] = window
         return found
 
+    def wait_active(self, window, seconds=20):
+        """Waits until the window manager has made `window` the active one, as a child sees it
+        lit before pressing a key on it: keys sent sooner go to whichever window had the focus."""
+        active = self.x.intern_atom("_NET_ACTIVE_WINDOW")
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = self.root.get_full_property(active, X.AnyPropertyType)
+            if value is not None and len(value.value) and value.value[0] == window.id:
+                return
+            time.sleep(POLL)
+        raise Failure(f"{window.get_wm_name()} was not made the active window within {seconds} s")
+
     def origin(self, window):
         where = window.translate_coords(self.root, 0, 0)
         return -where.x, -where.y
@@ -136,11 +148,23 @@ def play(program, outdir, env):
     log(f"main window after {time.monotonic() - started:.1f} s")
     time.sleep(0.5)
     play_windows(screen, outdir, lambda window, expected: check_client(screen, window, expected))
-    screen.key("c", modifier="alt")
-    status = process.wait(timeout=20)
-    if status != 0:
-        raise Failure(f"the program ended with status {status} after Alt+C")
+    end_by_alt_c(screen, main, process)
     log("Alt+C: the program ended with status 0")
+
+
+def end_by_alt_c(screen, main, process, what="the program"):
+    """Alt+C on the main window once it is the active one again, then the program's end with
+    status 0; a program that stays up fails with the screen saved, as any failure is."""
+    screen.wait_active(main)
+    screen.key("c", modifier="alt")
+    try:
+        status = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        shown = screen.windows().get(MAIN[0]) is not None
+        raise Failure(f"{what} had not ended 30 s after Alt+C; its main window "
+                      f"{'still shows' if shown else 'has gone'}") from None
+    if status != 0:
+        raise Failure(f"{what} ended with status {status} after Alt+C")
 
 
 def run(play_function, doc):

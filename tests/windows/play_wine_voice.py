@@ -318,10 +318,7 @@ def play(program, outdir, env):
         test_sheet(screen, recorder, heard, main)
         # Judged with the program still up, so that a failure's screenshot shows it.
         heard.judge()
-        screen.key("c", modifier="alt")
-        status = process.wait(timeout=20)
-        if status != 0:
-            raise Failure(f"the program ended with status {status} after Alt+C")
+        play_wine.end_by_alt_c(screen, main, process)
         log("PASS")
     except Failure:
         # The recording and the marks, for a look at what went wrong.
