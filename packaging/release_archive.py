@@ -28,6 +28,8 @@ def date_time():
 
 def write(folder, output, prefix=""):
     folder = pathlib.Path(folder)
+    if not folder.is_dir():
+        sys.exit(f"release_archive.py: no folder {folder} to archive")
     files = sorted(p for p in folder.rglob("*") if p.is_file())
     when = date_time()
     part = pathlib.Path(str(output) + ".part")
