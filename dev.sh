@@ -194,16 +194,20 @@ dev_web() {
     ctest --preset web -j "$(nproc)"
 }
 
-# Debian 12 has no emscripten: the same command in a Debian 13 tree that stays in the cache with
-# its packages and its Qt, on a clone of this checkout's last commit, and the site copied out.
-# FUWARIKO_WEB_TREE names another such tree, for a second checkout's builds beside it.
-dev_web_in_debian13() {
+# Debian 12 has no emscripten: ./dev.sh STEP in a Debian 13 tree that stays in the cache with its
+# packages and its Qt, on a clone of this checkout's last commit, and the FOLDER it writes copied
+# out. FUWARIKO_WEB_TREE names another such tree, for a second checkout's builds beside it.
+in_web_tree() { # STEP FOLDER
     local tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web} home
     "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" FUWARIKO_WERROR="${FUWARIKO_WERROR:-}" \
-        CI="${CI:-}" .ci/debian13 ./dev.sh web
+        CI="${CI:-}" FUWARIKO_RELEASE_USER="${FUWARIKO_RELEASE_USER:-}" .ci/debian13 ./dev.sh "$1"
     home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
-    rm -rf build-web
-    cp -r "$tree$home/fuwariko/build-web" build-web
+    rm -rf "$2"
+    cp -r "$tree$home/fuwariko/$2" "$2"
+}
+
+dev_web_in_debian13() {
+    in_web_tree web build-web
     echo "== the site is in build-web: python3 -m http.server -d build-web"
 }
 
@@ -213,15 +217,20 @@ dev_web_in_debian13() {
 # (build-release, build-release-windows, build-release-wasm and the site in build-release-site),
 # without tests, dated by the last commit (SOURCE_DATE_EPOCH), with no path of the folder it was
 # built in, and with the file modes of umask 022 whatever the account's.
-dev_release() {
+# What every release step begins with: those modes, that date, and its builds' CMake options.
+release_setup() {
     umask 022
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    release_options=(-DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF
+        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=.")
+}
+
+dev_release() {
+    release_setup
     install_missing "${desktop_packages[@]}" "${windows_packages[@]}"
     local version deb
     version=$(python3 packaging/releases.py version packaging/releases.txt)
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
-    local options=(-DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF
-        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=.")
     rm -rf dist
     mkdir dist
 
@@ -235,7 +244,7 @@ dev_release() {
     local qt
     qt=$(qt/build.sh windows "$cache" | tail -n 1)
     export FUWARIKO_QT_WINDOWS=$qt
-    cmake --preset windows -B build-release-windows "${options[@]}"
+    cmake --preset windows -B build-release-windows "${release_options[@]}"
     cmake --build build-release-windows --target packages
     cp "build-release-windows/fuwariko-$version-setup.exe" \
         "build-release-windows/fuwariko-$version-windows-x86_64.zip" dist/
@@ -279,16 +288,13 @@ release_as_user() { # STEP OUTPUT
 
 # The release's Debian package of this machine's release, in build-release/.
 dev_release_deb() {
-    umask 022
+    release_setup
     install_missing "${deb_packages[@]}"
     if release_as_another_user; then
         release_as_user release-deb build-release
         return
     fi
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
-    cmake --preset default -B build-release -DFUWARIKO_BUILD_TESTS=OFF -DFUWARIKO_BUILD_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=."
+    cmake --preset default -B build-release "${release_options[@]}"
     cmake --build build-release -j "$(nproc)"
     (cd build-release && cpack -G DEB)
 }
@@ -312,15 +318,10 @@ dev_release_deb_in_debian13() { # OUTPUT
 # The release's web site in build-release-site/: the page's program built without its tests, and
 # the static site around it. On Debian 12, in the web's Debian 13 tree (as ./dev.sh web).
 dev_release_site() {
-    umask 022
+    release_setup
     . /etc/os-release
     if [ "${VERSION_CODENAME:-}" = bookworm ]; then
-        local tree=${FUWARIKO_WEB_TREE:-$cache/debian13-web} home
-        "${sudo[@]}" env FUWARIKO_DEBIAN13_KEEP="$tree" \
-            FUWARIKO_RELEASE_USER="${FUWARIKO_RELEASE_USER:-}" .ci/debian13 ./dev.sh release-site
-        home=$("${sudo[@]}" chroot "$tree" getent passwd root | cut -d: -f6)
-        rm -rf build-release-site
-        cp -r "$tree$home/fuwariko/build-release-site" build-release-site
+        in_web_tree release-site build-release-site
         return
     fi
     local qt=${FUWARIKO_QT_WEB:-}
@@ -330,12 +331,10 @@ dev_release_site() {
         release_as_user release-site build-release-site
         return
     fi
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH EMSDK=/usr/share/emscripten
+    export EMSDK=/usr/share/emscripten
     rm -rf build-release-wasm build-release-site
-    cmake --preset web -B build-release-wasm -DFUWARIKO_BUILD_TESTS=OFF \
-        -DFUWARIKO_BUILD_BENCH=OFF "-DFUWARIKO_SITE_DIR=$PWD/build-release-site" \
-        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$PWD=."
+    cmake --preset web -B build-release-wasm "${release_options[@]}" \
+        "-DFUWARIKO_SITE_DIR=$PWD/build-release-site"
     cmake --build build-release-wasm --target site -j "$(nproc)"
 }
 
